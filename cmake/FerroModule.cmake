@@ -1,12 +1,12 @@
 # ferro_module(NAME <name> [DEPS <module targets>...] [LIBS <libraries>...] [TEST_LIBS ...])
 #
-# One static library per folder: every .cpp under the folder that calls it. Its tests are every
-# .cpp under tests/<same relative folder>, built into one GoogleTest program named test_<name>,
+# One shared library per folder: every .cpp under the folder that calls it. Shared, so that the
+# component registrations in every file run when the program starts. Its tests are every .cpp under tests/<same relative folder>, built into one GoogleTest program named test_<name>,
 # registered with CTest case by case. Keeping modules apart lets a broken piece fail alone.
 function(ferro_module)
   cmake_parse_arguments(M "" "NAME" "DEPS;LIBS;TEST_LIBS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
-  add_library(${M_NAME} STATIC ${srcs})
+  add_library(${M_NAME} SHARED ${srcs})
   target_include_directories(${M_NAME} PUBLIC "${CMAKE_SOURCE_DIR}/src")
   target_link_libraries(${M_NAME} PUBLIC ${M_DEPS} ${M_LIBS})
   target_compile_definitions(${M_NAME} PUBLIC FERRO_CONTENT_DIR="${FERRO_CONTENT_DIR}")
