@@ -168,13 +168,13 @@ void FieldCodec<std::shared_ptr<Prefab>>::Read(const json& j, FieldContext& ctx,
 
 namespace registry_detail {
 
-std::size_t ArraySize(const json& j, FieldContext& ctx) {
-  if (!j.is_array()) {
-    ctx.Error("expected an array, got " + j.dump());
-    return 0;
-  }
-  return j.size();
+bool ExpectArray(const json& j, FieldContext& ctx) {
+  if (j.is_array()) return true;
+  ctx.Error("expected an array, got " + j.dump());
+  return false;
 }
+
+std::size_t ArraySize(const json& j) { return j.size(); }
 
 const json& ArrayAt(const json& j, std::size_t i) { return j[i]; }
 

@@ -67,7 +67,8 @@ FERRO_DECLARE_CODEC(std::shared_ptr<Prefab>)
 #undef FERRO_DECLARE_CODEC
 
 namespace registry_detail {
-std::size_t ArraySize(const nlohmann::json& j, FieldContext& ctx);  // 0 with an error if not an array
+bool ExpectArray(const nlohmann::json& j, FieldContext& ctx);  // false with an error if not an array
+std::size_t ArraySize(const nlohmann::json& j);
 const nlohmann::json& ArrayAt(const nlohmann::json& j, std::size_t i);
 void ReadEnum(const nlohmann::json& j, FieldContext& ctx, long long& out);
 // Assigns the first component of type `type` (or derived) on the referenced object.
@@ -96,7 +97,8 @@ struct FieldCodec<C*, std::enable_if_t<std::is_base_of_v<Component, C>>> {
 template <class V>
 struct FieldCodec<std::vector<V>> {
   static void Read(const nlohmann::json& j, FieldContext& ctx, std::vector<V>& out) {
-    const std::size_t n = registry_detail::ArraySize(j, ctx);
+    if (!registry_detail::ExpectArray(j, ctx)) return;  // a bad value leaves the field as it was
+    const std::size_t n = registry_detail::ArraySize(j);
     out.assign(n, V{});
     for (std::size_t i = 0; i < n; ++i) FieldCodec<V>::Read(registry_detail::ArrayAt(j, i), ctx, out[i]);
   }
@@ -105,7 +107,8 @@ struct FieldCodec<std::vector<V>> {
 template <class V, std::size_t N>
 struct FieldCodec<std::array<V, N>> {
   static void Read(const nlohmann::json& j, FieldContext& ctx, std::array<V, N>& out) {
-    const std::size_t n = registry_detail::ArraySize(j, ctx);
+    if (!registry_detail::ExpectArray(j, ctx)) return;
+    const std::size_t n = registry_detail::ArraySize(j);
     if (n != N) {
       ctx.Error("expected an array of " + std::to_string(N) + " values, got " + std::to_string(n));
       return;
