@@ -1,0 +1,84 @@
+#pragma once
+// One player's preference store: every piece of saved progress lives here as key -> value.
+//
+// Values are of two kinds, 32-bit integers and strings, and a key holds exactly one of them.
+// Reading a key as the other kind gives the caller's default (GetInt on a key holding "12" returns
+// the int default, not 12), and writing a key with the other kind replaces the old value and kind.
+// Keys and strings are stored byte for byte.
+//
+// The store never fails to open: a file that is not a readable store of ours is moved aside as
+// "<file>.damaged-<timestamp>" (with a warning in the log) and a fresh store takes its place; when
+// not even a fresh file can be created, the store lives in memory for this run (logged as an error).
+//
+// Every write that returned true is on disk and survives the process being killed right after.
+// Reads are served from a copy of the table loaded at open and updated only after a write has
+// committed, so they never disagree with the file.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <variant>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+class PrefsStore {
+ public:
+  // Opens or creates the store file at `path`, creating missing folders. An empty path gives an
+  // in-memory store.
+  explicit PrefsStore(const std::string& path);
+  ~PrefsStore();
+  PrefsStore(const PrefsStore&) = delete;
+  PrefsStore& operator=(const PrefsStore&) = delete;
+
+  std::int32_t GetInt(std::string_view key, std::int32_t defaultValue = 0) const;
+  std::string GetString(std::string_view key, std::string_view defaultValue = {}) const;
+  bool HasKey(std::string_view key) const;
+
+  // Each write is one committed transaction; false (and an error in the log) when it could not be
+  // stored, in which case the store still holds the previous value.
+  bool SetInt(std::string_view key, std::int32_t value);
+  bool SetString(std::string_view key, std::string_view value);
+  bool DeleteKey(std::string_view key);
+  bool DeleteAll();
+
+  // The file in use; empty when the store lives in memory.
+  const std::string& Path() const { return path_; }
+  bool IsInMemory() const { return path_.empty(); }
+  std::size_t KeyCount() const { return cache_.size(); }
+
+  // Why opening a file did not work: the SQLite result code (SQLITE_OK when a content check
+  // failed) and a line for the log.
+  struct Failure {
+    int code = 0;
+    std::string reason;
+  };
+
+ private:
+  using Value = std::variant<std::int32_t, std::string>;
+  struct KeyHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  enum class OpenResult { Ok, Damaged, Unavailable };
+
+  OpenResult OpenFile(const std::string& path, Failure& failure);
+  bool OpenInMemory();
+  bool Prepare(bool inMemory, Failure& failure);
+  bool QuickCheck(Failure& failure);
+  bool SetDurability(Failure& failure);
+  bool CheckOrCreateSchema(Failure& failure);
+  bool LoadCache(Failure& failure);
+  bool PrepareStatements(Failure& failure);
+  void CloseDatabase();
+  bool Run(sqlite3_stmt* stmt, std::string_view what, std::string_view key);
+
+  std::string path_;
+  sqlite3* db_ = nullptr;
+  sqlite3_stmt* setInt_ = nullptr;
+  sqlite3_stmt* setString_ = nullptr;
+  sqlite3_stmt* delete_ = nullptr;
+  sqlite3_stmt* deleteAll_ = nullptr;
+  std::unordered_map<std::string, Value, KeyHash, std::equal_to<>> cache_;
+};
