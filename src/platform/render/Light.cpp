@@ -1,0 +1,25 @@
+#include "platform/render/Light.h"
+
+#include <algorithm>
+
+#include "platform/core/Registry.h"
+
+namespace {
+std::vector<Light*>& Enabled() {
+  static std::vector<Light*> lights;
+  return lights;
+}
+}  // namespace
+
+FERRO_COMPONENT(Light) {
+  type.Field("type", &Light::type)
+      .Field("color", &Light::color)
+      .Field("intensity", &Light::intensity)
+      .Field("range", &Light::range)
+      .Field("spotAngle", &Light::spotAngle)
+      .Field("cullingMask", &Light::cullingMask);
+}
+
+const std::vector<Light*>& Light::All() { return Enabled(); }
+void Light::OnEnable() { Enabled().push_back(this); }
+void Light::OnDisable() { std::erase(Enabled(), this); }

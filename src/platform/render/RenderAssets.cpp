@@ -1,0 +1,206 @@
+#include "platform/render/RenderAssets.h"
+
+#include <map>
+#include <nlohmann/json.hpp>
+
+#include "platform/render/InterfaceArt.h"
+#include "platform/render/MeshFactory.h"
+
+namespace RenderAssets {
+namespace {
+
+template <class T>
+std::map<std::string, std::shared_ptr<T>, std::less<>>& Table() {
+  static std::map<std::string, std::shared_ptr<T>, std::less<>> table;
+  return table;
+}
+
+template <class T>
+std::shared_ptr<T> Lookup(std::string_view name) {
+  auto& t = Table<T>();
+  auto it = t.find(name);
+  return it == t.end() ? nullptr : it->second;
+}
+
+float Num(const nlohmann::json& j, const char* key, float fallback) {
+  auto it = j.find(key);
+  return it != j.end() && it->is_number() ? it->get<float>() : fallback;
+}
+
+bool ReadVec(const nlohmann::json& j, int n, float* out) {
+  if (!j.is_array() || int(j.size()) < n) return false;
+  for (int i = 0; i < n; ++i) {
+    if (!j[static_cast<std::size_t>(i)].is_number()) return false;
+    out[i] = j[static_cast<std::size_t>(i)].get<float>();
+  }
+  return true;
+}
+
+std::shared_ptr<Mesh> Primitive(std::string_view kind, const nlohmann::json& o, std::string& error) {
+  const int segments = int(Num(o, "segments", 24));
+  if (kind == "Box") {
+    glm::vec3 size(1.0f);
+    if (o.contains("size") && !ReadVec(o["size"], 3, &size.x)) {
+      error = "\"size\" must be [x, y, z]";
+      return nullptr;
+    }
+    return MeshFactory::Box(size);
+  }
+  if (kind == "Cylinder") return MeshFactory::Cylinder(Num(o, "radius", 0.5f), Num(o, "height", 2.0f), segments);
+  if (kind == "Cone") return MeshFactory::Cone(Num(o, "radius", 0.5f), Num(o, "height", 1.0f), segments);
+  if (kind == "Sphere") return MeshFactory::Sphere(Num(o, "radius", 0.5f), segments, int(Num(o, "rings", 16)));
+  if (kind == "Plane") {
+    const int cells = int(Num(o, "cells", 1));
+    return MeshFactory::Plane(Num(o, "width", 10.0f), Num(o, "depth", 10.0f), cells, cells);
+  }
+  if (kind == "Extrude") {
+    std::vector<glm::vec2> profile;
+    const auto p = o.find("profile");
+    if (p != o.end() && p->is_string() && *p == "rail") {
+      profile = MeshFactory::RailProfile();
+    } else if (p != o.end() && p->is_array()) {
+      for (const auto& q : *p) {
+        glm::vec2 v;
+        if (!ReadVec(q, 2, &v.x)) {
+          error = "\"profile\" points must be [x, y]";
+          return nullptr;
+        }
+        profile.push_back(v);
+      }
+    }
+    std::vector<glm::vec3> path;
+    if (auto it = o.find("path"); it != o.end() && it->is_array())
+      for (const auto& q : *it) {
+        glm::vec3 v;
+        if (!ReadVec(q, 3, &v.x)) {
+          error = "\"path\" points must be [x, y, z]";
+          return nullptr;
+        }
+        path.push_back(v);
+      }
+    if (profile.size() < 2 || path.size() < 2) {
+      error = "an extrusion needs a profile of 2+ points and a path of 2+ points";
+      return nullptr;
+    }
+    MeshFactory::ExtrudeOptions opt;
+    opt.closedProfile = o.value("closed", p != o.end() && p->is_string());
+    opt.caps = o.value("caps", false);
+    opt.uvPerMetre = Num(o, "uvPerMetre", 1.0f);
+    return MeshFactory::Extrude(profile, path, opt);
+  }
+  error = "unknown mesh \"" + std::string(kind) + "\"";
+  return nullptr;
+}
+
+}  // namespace
+
+void RegisterMesh(std::string name, std::shared_ptr<Mesh> mesh) { Table<Mesh>()[std::move(name)] = std::move(mesh); }
+void RegisterMaterial(std::string name, std::shared_ptr<Material> m) { Table<Material>()[std::move(name)] = std::move(m); }
+void RegisterTexture(std::string name, std::shared_ptr<Texture2D> t) { Table<Texture2D>()[std::move(name)] = std::move(t); }
+std::shared_ptr<Mesh> FindMesh(std::string_view name) { return Lookup<Mesh>(name); }
+std::shared_ptr<Material> FindMaterial(std::string_view name) { return Lookup<Material>(name); }
+
+std::shared_ptr<Texture2D> FindTexture(std::string_view name) {
+  if (auto t = Lookup<Texture2D>(name)) return t;
+  for (auto n : InterfaceArt::Names())
+    if (n == name) return InterfaceArt::Get(name)->texture;
+  return nullptr;
+}
+
+void Clear() {
+  Table<Mesh>().clear();
+  Table<Material>().clear();
+  Table<Texture2D>().clear();
+}
+
+std::shared_ptr<Mesh> MeshFromJson(const nlohmann::json& j, std::string& error) {
+  if (j.is_string()) {
+    const auto name = j.get<std::string>();
+    if (auto m = FindMesh(name)) return m;
+    return Primitive(name, nlohmann::json::object(), error);
+  }
+  if (j.is_object() && j.contains("primitive") && j["primitive"].is_string())
+    return Primitive(j["primitive"].get<std::string>(), j, error);
+  error = "a mesh is a name or an object with \"primitive\"";
+  return nullptr;
+}
+
+std::shared_ptr<Material> MaterialFromJson(const nlohmann::json& j, std::string& error) {
+  if (j.is_string()) {
+    if (auto m = FindMaterial(j.get<std::string>())) return m;
+    error = "unknown material \"" + j.get<std::string>() + "\"";
+    return nullptr;
+  }
+  if (!j.is_object()) {
+    error = "a material is a name or an object";
+    return nullptr;
+  }
+  auto m = std::make_shared<Material>(j.value("name", std::string("Material")));
+  if (auto it = j.find("color"); it != j.end()) {
+    glm::vec4 c(1.0f);
+    if (!ReadVec(*it, 3, &c.x)) {
+      error = "\"color\" must be [r, g, b] or [r, g, b, a]";
+      return nullptr;
+    }
+    if (it->size() >= 4 && (*it)[3].is_number()) c.a = (*it)[3].get<float>();
+    m->color = Color(c);
+  }
+  if (auto it = j.find("texture"); it != j.end() && it->is_string()) {
+    m->mainTexture = FindTexture(it->get<std::string>());
+    if (!m->mainTexture) {
+      error = "unknown texture \"" + it->get<std::string>() + "\"";
+      return nullptr;
+    }
+  }
+  if (auto it = j.find("emission"); it != j.end() && !ReadVec(*it, 3, &m->emission.x)) {
+    error = "\"emission\" must be [r, g, b]";
+    return nullptr;
+  }
+  if (auto it = j.find("tiling"); it != j.end() && !ReadVec(*it, 2, &m->mainTextureScale.x)) {
+    error = "\"tiling\" must be [u, v]";
+    return nullptr;
+  }
+  const std::string shading = j.value("shading", std::string("Lit"));
+  if (shading == "Lit") m->shading = Material::Shading::Lit;
+  else if (shading == "Unlit") m->shading = Material::Shading::Unlit;
+  else {
+    error = "\"shading\" is Lit or Unlit";
+    return nullptr;
+  }
+  const std::string blend = j.value("blend", std::string("Opaque"));
+  if (blend == "Opaque") m->blend = Material::Blend::Opaque;
+  else if (blend == "Transparent") m->blend = Material::Blend::Transparent;
+  else if (blend == "Additive") m->blend = Material::Blend::Additive;
+  else {
+    error = "\"blend\" is Opaque, Transparent or Additive";
+    return nullptr;
+  }
+  m->twoSided = j.value("twoSided", false);
+  m->fog = j.value("fog", true);
+  m->specular = Num(j, "specular", m->specular);
+  return m;
+}
+
+}  // namespace RenderAssets
+
+void FieldCodec<std::shared_ptr<Mesh>>::Read(const nlohmann::json& j, FieldContext& ctx, std::shared_ptr<Mesh>& out) {
+  std::string error;
+  auto m = RenderAssets::MeshFromJson(j, error);
+  if (!m) ctx.Error(error);
+  else out = std::move(m);
+}
+
+void FieldCodec<std::shared_ptr<Material>>::Read(const nlohmann::json& j, FieldContext& ctx,
+                                                  std::shared_ptr<Material>& out) {
+  std::string error;
+  auto m = RenderAssets::MaterialFromJson(j, error);
+  if (!m) ctx.Error(error);
+  else out = std::move(m);
+}
+
+void FieldCodec<std::shared_ptr<Texture2D>>::Read(const nlohmann::json& j, FieldContext& ctx,
+                                                   std::shared_ptr<Texture2D>& out) {
+  auto t = j.is_string() ? RenderAssets::FindTexture(j.get<std::string>()) : nullptr;
+  if (!t) ctx.Error("a texture is the name of a registered texture or interface art");
+  else out = std::move(t);
+}
