@@ -105,10 +105,12 @@ bool SceneManager::LoadSceneNow(const std::string& name) {
   State& s = S();
   if (!Known(name)) return Refuse("cannot load scene \"" + name + "\": it is not in the scene list");
   if (!s.loader) return Refuse("cannot load scene \"" + name + "\": no scene loader is installed");
+  std::string error;
+  // A scene that cannot be loaded must not take the current one down with it.
+  if (s.checker && !s.checker(name, error)) return Refuse("scene \"" + name + "\": " + error);
   Engine& e = Engine::Get();
   e.NotifySceneUnloading();
   e.DestroySceneObjects();
-  std::string error;
   e.BeginBatch();
   s.active = name;
   const bool ok = s.loader(name, error);

@@ -23,6 +23,7 @@ class SceneManager {
   // Builds a scene into the engine (inside a batch); false with `error` set if it cannot.
   using Loader = std::function<bool(const std::string& name, std::string& error)>;
   // Checks that a scene can be loaded (reads and validates it); false with `error` set otherwise.
+  // Every load asks it before the current scene is unloaded, so a scene that fails keeps it.
   using Checker = std::function<bool(const std::string& name, std::string& error)>;
 
   static void SetLoader(Loader loader, Checker checker = {});
