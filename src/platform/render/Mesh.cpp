@@ -1,6 +1,12 @@
 #include "platform/render/Mesh.h"
 
+#include <atomic>
 #include <glm/gtc/matrix_inverse.hpp>
+
+std::uint64_t Mesh::NextVersion() {
+  static std::atomic<std::uint64_t> counter{0};
+  return ++counter;
+}
 
 void Mesh::RecalculateBounds() {
   if (vertices.empty()) {
@@ -33,17 +39,18 @@ void Mesh::RecalculateNormals() {
 
 void Mesh::MarkChanged() {
   RecalculateBounds();
-  ++version_;
+  version_ = NextVersion();
 }
 
 void Mesh::Append(const Mesh& other, const glm::mat4& m, const glm::vec4& tint) {
   const auto base = static_cast<std::uint32_t>(vertices.size());
-  const bool hadColors = !colors.empty() || tint != glm::vec4(1.0f) || !other.colors.empty();
-  if (hadColors && colors.size() < vertices.size()) colors.resize(vertices.size(), glm::vec4(1.0f));
-  const bool withNormals = !other.normals.empty();
-  if (withNormals && normals.size() < vertices.size()) normals.resize(vertices.size(), glm::vec3(0, 1, 0));
-  const bool withUv = !other.uv.empty();
-  if (withUv && uv.size() < vertices.size()) uv.resize(vertices.size(), glm::vec2(0.0f));
+  // An array present on either side is kept for all vertices, filled with neutral values.
+  const bool withColors = !colors.empty() || tint != glm::vec4(1.0f) || !other.colors.empty();
+  const bool withNormals = !normals.empty() || !other.normals.empty();
+  const bool withUv = !uv.empty() || !other.uv.empty();
+  if (withColors) colors.resize(vertices.size(), glm::vec4(1.0f));
+  if (withNormals) normals.resize(vertices.size(), glm::vec3(0, 1, 0));
+  if (withUv) uv.resize(vertices.size(), glm::vec2(0.0f));
 
   const glm::mat3 nm = glm::inverseTranspose(glm::mat3(m));
   // A mirroring transform turns the winding inside out; swap two corners to keep faces outward.
@@ -55,11 +62,9 @@ void Mesh::Append(const Mesh& other, const glm::mat4& m, const glm::vec4& tint) 
     mn = i == 0 ? p : glm::min(mn, p);
     mx = i == 0 ? p : glm::max(mx, p);
     vertices.push_back(p);
-    if (withNormals) normals.push_back(glm::normalize(nm * other.normals[i]));
-    else if (!normals.empty()) normals.push_back(glm::vec3(0, 1, 0));
-    if (withUv) uv.push_back(other.uv[i]);
-    else if (!uv.empty()) uv.push_back(glm::vec2(0.0f));
-    if (!colors.empty()) colors.push_back((other.colors.empty() ? glm::vec4(1.0f) : other.colors[i]) * tint);
+    if (withNormals) normals.push_back(other.normals.empty() ? glm::vec3(0, 1, 0) : glm::normalize(nm * other.normals[i]));
+    if (withUv) uv.push_back(other.uv.empty() ? glm::vec2(0.0f) : other.uv[i]);
+    if (withColors) colors.push_back((other.colors.empty() ? glm::vec4(1.0f) : other.colors[i]) * tint);
   }
   for (std::size_t i = 0; i + 2 < other.indices.size(); i += 3) {
     indices.push_back(base + other.indices[i]);
@@ -71,7 +76,7 @@ void Mesh::Append(const Mesh& other, const glm::mat4& m, const glm::vec4& tint) 
     if (wasEmpty) bounds_ = Bounds::FromMinMax(mn, mx);
     else bounds_.Encapsulate(Bounds::FromMinMax(mn, mx));
   }
-  ++version_;
+  version_ = NextVersion();
 }
 
 bool Mesh::IsValid() const {

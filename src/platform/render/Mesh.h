@@ -27,6 +27,8 @@ class Mesh {
   void RecalculateNormals();
   // Call after editing the arrays: recomputes the bounds and bumps the version.
   void MarkChanged();
+  // Unique across all meshes and edits, so a GPU cache never mistakes a new mesh at a freed
+  // address for an old one.
   std::uint64_t version() const { return version_; }
 
   std::size_t vertexCount() const { return vertices.size(); }
@@ -41,5 +43,6 @@ class Mesh {
 
  private:
   Bounds bounds_;
-  std::uint64_t version_ = 1;
+  std::uint64_t version_ = NextVersion();
+  static std::uint64_t NextVersion();
 };

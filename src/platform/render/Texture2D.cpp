@@ -1,11 +1,17 @@
 #include "platform/render/Texture2D.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 namespace {
 std::uint8_t ToByte(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 }  // namespace
+
+std::uint64_t Texture2D::NextVersion() {
+  static std::atomic<std::uint64_t> counter{0};
+  return ++counter;
+}
 
 Texture2D::Texture2D(int width, int height, const glm::vec4& fill)
     : width_(std::max(1, width)), height_(std::max(1, height)),

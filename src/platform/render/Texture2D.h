@@ -34,7 +34,8 @@ class Texture2D {
   void BlendPixel(int x, int y, const glm::vec4& c, float coverage = 1.0f);
   void Fill(const glm::vec4& c);
 
-  void MarkChanged() { ++version_; }
+  void MarkChanged() { version_ = NextVersion(); }
+  // Unique across all textures and edits (see Mesh::version).
   std::uint64_t version() const { return version_; }
 
   // A 1x1 white texture: materials without a texture sample this.
@@ -44,7 +45,8 @@ class Texture2D {
   int width_;
   int height_;
   std::vector<std::uint8_t> pixels_;
-  std::uint64_t version_ = 1;
+  static std::uint64_t NextVersion();
+  std::uint64_t version_ = NextVersion();
 };
 
 // A rectangle of a texture drawn as a picture: world-space sprites and interface images.
