@@ -1,0 +1,5 @@
+#include "state/StaticVariables.h"
+
+bool StaticVariables::forMobile = false;
+bool StaticVariables::soundOff = false;
+bool StaticVariables::tilting = false;
