@@ -169,3 +169,14 @@ void WaitForURLOpeners() {
 }
 
 }  // namespace Application
+
+namespace Application {
+namespace {
+bool quitRequested = false;
+}  // namespace
+
+void Quit() { quitRequested = true; }
+bool QuitRequested() { return quitRequested; }
+void ClearQuitRequest() { quitRequested = false; }
+
+}  // namespace Application

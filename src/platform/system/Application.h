@@ -27,4 +27,10 @@ URLHook SetURLHook(URLHook hook);
 // Blocks until every launcher started so far has exited (tests; orderly shutdown).
 void WaitForURLOpeners();
 
+// Asks the program to end after the current frame (the exit popup's Yes, the window's close box).
+void Quit();
+bool QuitRequested();
+// Forgets a quit request (tests).
+void ClearQuitRequest();
+
 }  // namespace Application

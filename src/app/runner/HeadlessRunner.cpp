@@ -1,0 +1,74 @@
+#include "app/runner/HeadlessRunner.h"
+
+#include <chrono>
+#include <cmath>
+#include <iostream>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <ostream>
+
+#include "platform/audio/Audio.h"
+#include "platform/core/Engine.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/Time.h"
+#include "platform/input/InputSystem.h"
+#include "platform/input/ScriptedInput.h"
+#include "platform/prefs/PlayerPrefs.h"
+#include "platform/prefs/PrefsPath.h"
+#include "platform/scene/SceneFiles.h"
+#include "platform/system/Application.h"
+
+namespace {
+std::unique_ptr<ScriptedInput>& Script() {
+  static std::unique_ptr<ScriptedInput> script;
+  return script;
+}
+}  // namespace
+
+std::string PrepareRun(const RunOptions& options) {
+  PlayerPrefs::Open(ResolvePrefsPath(options.prefsPath));
+  if (!SceneFiles::Install()) return "the scene list could not be read (see the log above)";
+  const auto& list = SceneManager::BuildList();
+  if (list.empty()) return "the scene list is empty";
+  const std::string scene = options.scene.value_or(list.front());
+  if (SceneManager::BuildIndexOf(scene) < 0) return "no scene named \"" + scene + "\" in the scene list";
+
+  if (options.inputFile) {
+    auto script = std::make_unique<ScriptedInput>();
+    std::string error;
+    if (!script->LoadFile(*options.inputFile, &error)) return error;
+    script->Start(InputSystem::Get());
+    Script() = std::move(script);
+  }
+  if (!SceneManager::LoadSceneNow(scene)) return SceneManager::LastError();
+  return {};
+}
+
+int RunHeadless(const RunOptions& options, std::ostream& out, const std::function<bool()>& afterFrame) {
+  Audio::UseRecorder();
+  if (std::string error = PrepareRun(options); !error.empty()) {
+    std::cerr << "ferrovale: " << error << "\n";
+    return 2;
+  }
+  const auto wallStart = std::chrono::steady_clock::now();
+  const long long frameLimit =
+      options.frames ? *options.frames : (options.seconds ? -1 : kDefaultHeadlessFrames);
+  long long frames = 0;
+  Engine& engine = Engine::Get();
+  for (;;) {
+    if (frameLimit >= 0 && frames >= frameLimit) break;
+    if (options.seconds && engine.GameTime() + 1e-9 >= *options.seconds) break;
+    engine.Frame(kHeadlessFrameStep);
+    ++frames;
+    if (Application::QuitRequested()) break;
+    if (afterFrame && !afterFrame()) break;
+  }
+  const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+  nlohmann::ordered_json summary;
+  summary["scene"] = SceneManager::ActiveSceneName();
+  summary["frames"] = frames;
+  summary["game_seconds"] = std::round(engine.GameTime() * 1000.0) / 1000.0;
+  summary["wall_seconds"] = std::round(wall * 1000.0) / 1000.0;
+  out << summary.dump() << "\n";
+  return 0;
+}

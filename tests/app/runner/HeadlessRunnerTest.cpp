@@ -1,0 +1,66 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "app/runner/HeadlessRunner.h"
+#include "platform/core/Engine.h"
+#include "platform/core/SceneManager.h"
+
+namespace {
+
+class HeadlessRunnerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = std::filesystem::temp_directory_path() / ("ferrovale-runner-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir_);
+    options_.headless = true;
+    options_.prefsPath = (dir_ / "prefs.sqlite").string();
+  }
+  void TearDown() override {
+    Engine::Get().Reset();
+    SceneManager::Reset();
+    std::filesystem::remove_all(dir_);
+  }
+  nlohmann::json Run(int expectedStatus) {
+    std::ostringstream out;
+    EXPECT_EQ(RunHeadless(options_, out), expectedStatus);
+    const std::string text = out.str();
+    if (expectedStatus != 0) return {};
+    EXPECT_EQ(text.find('\n'), text.size() - 1) << "exactly one line: " << text;
+    return nlohmann::json::parse(text);
+  }
+  std::filesystem::path dir_;
+  RunOptions options_;
+};
+
+TEST_F(HeadlessRunnerTest, RunsTheFirstSceneForTheFramesAskedAndSummarises) {
+  options_.frames = 30;
+  const auto summary = Run(0);
+  EXPECT_EQ(summary["scene"], SceneManager::BuildList().front());
+  EXPECT_EQ(summary["frames"], 30);
+  EXPECT_NEAR(summary["game_seconds"].get<double>(), 0.5, 1e-3);
+  EXPECT_TRUE(summary.contains("wall_seconds"));
+}
+
+TEST_F(HeadlessRunnerTest, StopsAtTheGameSecondsAsked) {
+  options_.seconds = 1.0;
+  const auto summary = Run(0);
+  EXPECT_EQ(summary["frames"], 60);
+}
+
+TEST_F(HeadlessRunnerTest, UnknownSceneAndBadInputFileEndWithStatusTwo) {
+  options_.scene = "NoSuchScene";
+  Run(2);
+  options_.scene.reset();
+  const auto script = dir_ / "bad.json";
+  std::ofstream(script) << "[{\"t\": 1, \"key\": \"NoSuchKey\", \"action\": \"down\"}]";
+  options_.inputFile = script.string();
+  Run(2);
+}
+
+}  // namespace
