@@ -105,6 +105,7 @@ void Capture(TweenState& s) {
     }
     return;
   }
+  // (A punch only needs `from`: the rest scale it lands back on.)
   const glm::vec3 current = Read(s);
   switch (s.mode) {
     case Mode::To:
@@ -137,7 +138,6 @@ void Capture(TweenState& s) {
       break;
     }
   }
-  if (s.kind == Kind::Punch) s.from = s.to = current;  // the rest scale it lands back on
   // By offsets along the object's own axes move every axis.
   if (s.kind == Kind::Move && s.mode == Mode::By) s.axes = glm::bvec3(true);
 }

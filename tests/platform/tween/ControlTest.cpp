@@ -132,6 +132,18 @@ TEST_F(TweenTest, CompletionReachesTheNamedMethodOnce) {
   EXPECT_EQ(other->done, 1);
 }
 
+TEST_F(TweenTest, EndsOnTheFrameItsTimeIsUpWithFixedFrameSteps) {
+  // Fifty 0.02 s steps fall a hair short of one second in floating point.
+  GameObject* g = Make();
+  auto* r = g->AddComponent<Receiver>();
+  Tween::MoveTo(g, {.x = 1, .time = 1, .onComplete = "Done"});
+  Frames(49, 0.02f);
+  EXPECT_EQ(r->done, 0);
+  Frames(1, 0.02f);
+  EXPECT_EQ(r->done, 1);
+  EXPECT_FLOAT_EQ(g->transform().Position().x, 1);
+}
+
 TEST_F(TweenTest, CompletionOnAGoneTargetIsSkipped) {
   GameObject* g = Make();
   GameObject* listener = Make("listener");
@@ -149,11 +161,13 @@ class PressEffect : public Component {
   void Press() { Tween::ScaleTo(&gameObject(), {.scale = glm::vec3(0.9f), .time = 0.25f, .onComplete = "Bounce"}); }
   void Bounce() {
     ++bounces;
+    tweensAtCompletion = Tween::Count(&gameObject());
     // The shrink is over, so a new scale tween here is not replaced by it.
     Tween::ScaleTo(&gameObject(), {.x = 0.5f, .time = 0.25f, .ease = Ease::linear});
     Tween::PunchScale(&gameObject(), {.z = 0.25f, .time = 0.5f});
   }
   int bounces = 0;
+  int tweensAtCompletion = -1;
 };
 FERRO_COMPONENT(PressEffect) { type.Method("Bounce", &PressEffect::Bounce); }
 
@@ -163,6 +177,7 @@ TEST_F(TweenTest, ACompletionCallCanStartTheNextTweens) {
   effect->Press();
   Frames(1);
   EXPECT_EQ(effect->bounces, 1);
+  EXPECT_EQ(effect->tweensAtCompletion, 0) << "a finished tween is gone by its completion call";
   EXPECT_EQ(Tween::Count(g), 2) << "started in the call, they wait for the next frame";
   ExpectVec(g->transform().LocalScale(), glm::vec3(0.9f));
   Frames(1);

@@ -39,10 +39,10 @@ TEST_F(TweenTest, LeavesTheAxesItDoesNotNameToOtherCode) {
   Tween::ScaleTo(g, {.x = 3, .time = 1, .ease = Ease::linear});
   for (int i = 1; i <= 4; ++i) {
     g->transform().SetPosition({static_cast<float>(-i), g->transform().Position().y, 7});
-    g->transform().SetLocalScale({g->transform().LocalScale().x, 5, 6});
+    g->transform().SetLocalScale({g->transform().LocalScale().x, 5.0f + i, 6});
     Frames(1);
     ExpectVec(g->transform().Position(), {static_cast<float>(-i), i * 1.0f, 7});
-    ExpectVec(g->transform().LocalScale(), {1 + 0.5f * i, 5, 6});
+    ExpectVec(g->transform().LocalScale(), {1 + 0.5f * i, 5.0f + i, 6});
   }
 }
 
