@@ -202,6 +202,9 @@ void Engine::DestroyNow(GameObject* root) {
   std::erase_if(invocations_, [&](const Invocation& inv) { return inv.target->pendingFree_; });
   std::erase_if(components_, [](Component* c) { return c->pendingFree_; });
   std::erase_if(batch_, [](Component* c) { return c->pendingFree_; });
+  // Destructions still pending for anything freed here must go now, while the pointers are valid.
+  std::erase_if(pendingDestroy_, [&](const GameObject* g) { return doomed.count(g) != 0; });
+  std::erase_if(pendingComponentDestroy_, [](const Component* c) { return c->pendingFree_; });
   root->transform().DetachFromParent();
   // Children first, so no freed parent is left referenced by a live child.
   for (auto it = tree.rbegin(); it != tree.rend(); ++it) (*it)->transform().children_.clear();
@@ -255,7 +258,6 @@ void Engine::DestroySceneObjects() {
   for (GameObject* g : roots) ids.push_back(g->InstanceId());
   for (std::size_t i = 0; i < roots.size(); ++i)
     if (IsLive(ids[i])) DestroyNow(roots[i]);
-  std::erase_if(pendingDestroy_, [this](GameObject* g) { return !IsLive(g->InstanceId()); });
   std::erase_if(delayedDestroy_, [this](const DelayedDestroy& d) { return !IsLive(d.id); });
 }
 
