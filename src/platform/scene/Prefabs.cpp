@@ -50,7 +50,7 @@ std::shared_ptr<const TemplateDef> FileTemplate(const std::string& name, std::st
     return nullptr;
   }
   auto def = std::make_shared<TemplateDef>();
-  def->key = key;
+  def->key = def->fileKey = key;
   def->name = name;
   def->file = ContentPaths::Display(path);
   def->doc = doc;
@@ -69,6 +69,7 @@ std::shared_ptr<const TemplateDef> FindTemplate(const Scope* from, const std::st
       if (auto d = S().defs.find(key); d != S().defs.end()) return d->second;
       auto def = std::make_shared<TemplateDef>();
       def->key = key;
+      def->fileKey = from->key;
       def->name = name;
       def->file = from->file;
       def->doc = from->doc;

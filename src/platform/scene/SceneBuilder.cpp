@@ -173,6 +173,7 @@ void SceneBuilder::AddFile(const std::filesystem::path& path, std::vector<std::s
         }
         auto def = std::make_shared<TemplateDef>();
         def->key = key + "#" + name;
+        def->fileKey = key;
         def->name = name;
         def->file = scope->file;
         def->doc = doc;
@@ -209,7 +210,7 @@ void SceneBuilder::AddFile(const std::filesystem::path& path, std::vector<std::s
 void SceneBuilder::AddTemplate(const std::shared_ptr<const TemplateDef>& def) {
   isTemplateLoad_ = true;
   // The root's own scope: references inside it start at the root; set once the node exists.
-  Scope* scope = NewScope(def->key, def->file, def->doc, def->inlinePrefabs, nullptr);
+  Scope* scope = NewScope(def->fileKey, def->file, def->doc, def->inlinePrefabs, nullptr);
   templateStack_.push_back(def->key);
   Node* root = Expand(nullptr, *def->root, scope);
   templateStack_.pop_back();
@@ -270,12 +271,16 @@ Node* SceneBuilder::Expand(Node* parent, const json& data, Scope* scope) {
     templateStack_.push_back(def->key);
     ++pushed;
     placedTemplates_.insert(def->key);
-    chain.push_back({def->root, NewScope(def->key, def->file, def->doc, def->inlinePrefabs, node)});
+    chain.push_back({def->root, NewScope(def->fileKey, def->file, def->doc, def->inlinePrefabs, node)});
   }
   node->layers.assign(chain.rbegin(), chain.rend());
 
+  // An instance without a name anywhere is named after its template.
   const json* name = node->Value("name");
-  node->name = name && name->is_string() ? name->get<std::string>() : "GameObject";
+  const json* prefab = Member(data, "prefab");
+  node->name = name && name->is_string()         ? name->get<std::string>()
+               : prefab && prefab->is_string() ? prefab->get<std::string>()
+                                               : "GameObject";
   node->path = parent ? parent->path + "/" + node->name : node->name;
   for (const Pending& p : problems) {
     SetError({p.scope, node});

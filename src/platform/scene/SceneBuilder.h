@@ -34,7 +34,7 @@ namespace scene_detail {
 struct Node;
 
 struct Scope {
-  std::string key;   // the file's path (identifies the file)
+  std::string key;   // the file's path (inline templates are looked up under it)
   std::string file;  // the file as messages show it
   std::shared_ptr<const nlohmann::json> doc;
   const nlohmann::json* inlinePrefabs = nullptr;

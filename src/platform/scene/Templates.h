@@ -14,7 +14,8 @@ namespace scene_detail {
 struct Scope;
 
 struct TemplateDef {
-  std::string key;   // unique: the file's path, plus "#<name>" for a template written inside a scene
+  std::string key;      // unique: the file's path, plus "#<name>" for a template written inside a scene
+  std::string fileKey;  // the path of the file it is written in
   std::string name;  // as placed: "Passenger"
   std::string file;  // as messages show it
   std::shared_ptr<const nlohmann::json> doc;  // keeps `root` alive
