@@ -3,7 +3,8 @@ JOBS     ?= $(shell nproc)
 RELEASE  := build/release
 ASAN     := build/asan
 GAME     := $(RELEASE)/src/app/ferrovale
-CTEST    := ctest --output-on-failure -j$(JOBS) --timeout 600
+# Tests never need a display or a sound card.
+CTEST    := SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ctest --output-on-failure -j$(JOBS) --timeout 600
 
 .PHONY: all deps build build-asan play test test-release test-asan bench clean
 
