@@ -272,7 +272,7 @@ void TweenSystem::Apply(TweenState& s, float legPosition) {
   switch (s.kind) {
     case Kind::Move: {
       Transform& t = s.object->transform();
-      const glm::vec3 before = t.Position();
+      const glm::vec3 before = s.orientToPath ? t.Position() : glm::vec3(0.0f);
       Write(s, s.from + (s.to - s.from) * f);
       if (s.orientToPath) {
         const glm::vec3 after = t.Position();
