@@ -86,6 +86,7 @@ void DesktopApp::Render() {
   const glm::ivec2 size = window_->DrawableSize();
   renderer_->BeginFrame(size.x, size.y);
   renderer_->RenderCameras();
+  canvas_.Draw(*renderer_);
   for (auto& o : overlays_) o(*renderer_);
   renderer_->EndFrame();
   // A screenshot needs only the last frame when the frame count is known.

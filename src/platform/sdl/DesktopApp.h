@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/sdl/CanvasRenderer.h"
 #include "platform/sdl/GameWindow.h"
 #include "platform/sdl/GlRenderer.h"
 
@@ -32,7 +33,7 @@ class DesktopApp {
  public:
   // Called with every SDL event before the app looks at it (input backends hook in here).
   using EventHook = std::function<void(const SDL_Event&)>;
-  // Draws on top of the cameras each frame, in screen pixels (the interface).
+  // Draws on top of the cameras and the interface each frame, in screen pixels.
   using Overlay = std::function<void(GlRenderer&)>;
 
   DesktopApp();
@@ -64,6 +65,7 @@ class DesktopApp {
 
   GameWindow& window() { return *window_; }
   GlRenderer& renderer() { return *renderer_; }
+  CanvasRenderer& canvasRenderer() { return canvas_; }
   int framesRun() const { return frames_; }
 
  private:
@@ -75,6 +77,7 @@ class DesktopApp {
   std::unique_ptr<GameWindow> window_;
   std::unique_ptr<GlRenderer> renderer_;
   std::unique_ptr<RenderHook> hook_;
+  CanvasRenderer canvas_;
   std::vector<EventHook> hooks_;
   std::vector<Overlay> overlays_;
   std::shared_ptr<Texture2D> lastFrame_;
