@@ -41,9 +41,18 @@ std::mutex& Mutex() {
   return m;
 }
 
+// fontconfig keeps its configuration until FcFini; releasing it at exit keeps leak checkers quiet
+// about memory that is in use until the end anyway.
+struct Fontconfig {
+  bool ok = FcInit() == FcTrue;
+  ~Fontconfig() {
+    if (ok) FcFini();
+  }
+};
+
 bool EnsureFontconfig() {
-  static const bool ok = FcInit() == FcTrue;
-  return ok;
+  static Fontconfig fc;
+  return fc.ok;
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <thread>
 
 #include "platform/audio/Audio.h"
@@ -19,7 +20,11 @@ using signal_check::ToneAmplitude;
 
 class SdlMixerTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { AudioClips::GenerateAll(); }
+  static void SetUpTestSuite() {
+    // The test runner sets this; a test started by hand should not need a sound card either.
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    AudioClips::GenerateAll();
+  }
   void SetUp() override {
     Engine::Get().Reset();
     ASSERT_TRUE(Audio::UseSdlMixer()) << "the dummy audio driver should always open";
