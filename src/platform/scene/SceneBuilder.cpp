@@ -353,7 +353,12 @@ Node* SceneBuilder::FindPath(const Scope* scope, std::string_view path) const {
   }
   std::vector<std::string_view> parts;
   if (!SplitPath(path, parts) || parts.empty()) return nullptr;
-  Node* cur = ChildNamed(roots_, parts.front());
+  if (rootIndex_.empty()) {
+    // Large scenes have hundreds of roots and thousands of references into them.
+    for (const auto& r : roots_) rootIndex_.emplace(r->name, r.get());  // the first of a name wins
+  }
+  auto it = rootIndex_.find(parts.front());
+  Node* cur = it == rootIndex_.end() ? nullptr : it->second;
   for (std::size_t i = 1; cur && i < parts.size(); ++i) cur = ChildNamed(cur->children, parts[i]);
   return cur;
 }

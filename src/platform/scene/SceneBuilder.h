@@ -141,6 +141,7 @@ class SceneBuilder final : public FieldContext {
   Mode mode_ = Mode::Expand;
   std::vector<std::unique_ptr<Scope>> scopes_;
   std::vector<std::unique_ptr<Node>> roots_;
+  mutable std::unordered_map<std::string_view, Node*> rootIndex_;  // filled on the first look-up
   std::vector<std::shared_ptr<const TemplateDef>> inlineDefs_;  // every inline template of the files
   std::unordered_set<std::string> placedTemplates_;            // keys of templates placed as instances
   std::vector<std::string> templateStack_;                     // templates being expanded (cycles)
