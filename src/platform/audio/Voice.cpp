@@ -9,7 +9,7 @@ void Voice::Start(AudioClipPtr clip, const VoiceParams& params) {
   position_ = 0.0;
   state_ = clip_ && clip_->samples() > 0 ? State::Playing : State::Idle;
   // Clips begin at a zero crossing, so the level can start where it is meant to be.
-  level_ = TargetGain();
+  levelSet_ = false;
 }
 
 void Voice::Stop() {
@@ -42,7 +42,11 @@ void Voice::MixInto(float* out, int frames, int channels, int outputRate, float 
   const float pitch = std::min(params_.pitch, kMaxPitch);
   const double step = pitch > 0.0f ? pitch * static_cast<double>(clip_->frequency()) / outputRate : 0.0;
   const float rampStep = static_cast<float>(1.0 / (kRampSeconds * outputRate));
-  const float target = TargetGain();
+  const float target = TargetGain() * std::clamp(gain, 0.0f, 1.0f);
+  if (!levelSet_) {
+    level_ = target;
+    levelSet_ = true;
+  }
 
   for (int f = 0; f < frames; ++f) {
     if (level_ < target) level_ = std::min(target, level_ + rampStep);
@@ -57,7 +61,7 @@ void Voice::MixInto(float* out, int frames, int channels, int outputRate, float 
     const double frac = position_ - static_cast<double>(i);
     const double a = data[i];
     const double b = i + 1 < data.size() ? data[i + 1] : (params_.loop ? data[0] : 0.0);
-    const float s = static_cast<float>(a + (b - a) * frac) * level_ * gain;
+    const float s = static_cast<float>(a + (b - a) * frac) * level_;
     for (int c = 0; c < channels; ++c) out[f * channels + c] += s;
 
     position_ += step;

@@ -16,7 +16,8 @@ class Voice {
  public:
   // Longest pitch a voice follows; faster settings are held at this.
   static constexpr float kMaxPitch = 3.0f;
-  // Level changes (volume, mute, stop) are spread over this long, so they do not click.
+  // Level changes (volume, mute, listener volume, stop) are spread over this long, so they do
+  // not click.
   static constexpr double kRampSeconds = 0.005;
 
   // Starts `clip` from its beginning (replacing whatever was playing).
@@ -37,7 +38,7 @@ class Voice {
   double PositionSeconds() const;
 
   // Adds this voice to `out`, `frames` frames of `channels` interleaved samples at `outputRate`,
-  // scaled by `gain` (the listener volume).
+  // scaled by `gain` (the listener volume, 0..1; its changes are ramped like the volume's).
   void MixInto(float* out, int frames, int channels, int outputRate, float gain);
 
  private:
@@ -48,5 +49,6 @@ class Voice {
   VoiceParams params_;
   State state_ = State::Idle;
   double position_ = 0.0;  // in clip samples
-  float level_ = 0.0f;     // the ramped volume actually applied
+  float level_ = 0.0f;     // the ramped volume × listener gain actually applied
+  bool levelSet_ = false;  // a new sound starts at its level instead of ramping up to it
 };

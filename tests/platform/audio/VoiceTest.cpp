@@ -98,16 +98,25 @@ TEST(Voice, VolumeMuteAndListenerGainScaleTheOutput) {
   EXPECT_EQ(level({.mute = true}, 1.0f), 0.0);
 }
 
-TEST(Voice, VolumeChangesRampWithoutAJump) {
+TEST(Voice, VolumeAndListenerChangesRampWithoutAJump) {
+  auto worstStep = [](const std::vector<float>& out) {
+    float worst = 0.0f;
+    for (size_t i = 1; i < out.size(); ++i) worst = std::max(worst, std::abs(out[i] - out[i - 1]));
+    return worst;
+  };
+  // A full-scale 441 Hz sine moves at most 0.063 per sample; a cut to silence would jump by ~1.
   Voice v;
   v.Start(Sine(441, 1.0, 44100, false, 1.0f), {});
   Render(v, 44100, 441 * 25);
   v.SetParams({.volume = 0.0f});
-  const std::vector<float> out = Render(v, 44100, 4096);
-  float worstStep = 0.0f;
-  for (size_t i = 1; i < out.size(); ++i) worstStep = std::max(worstStep, std::abs(out[i] - out[i - 1]));
-  EXPECT_LT(worstStep, 0.1f);
+  EXPECT_LT(worstStep(Render(v, 44100, 4096)), 0.1f);
   EXPECT_TRUE(v.IsPlaying()) << "volume 0 is not a stop";
+
+  v.SetParams({});
+  Render(v, 44100, 4096, 1.0f);
+  const std::vector<float> muted = Render(v, 44100, 4096, 0.0f);  // the sound switch turned off
+  EXPECT_LT(worstStep(muted), 0.1f);
+  EXPECT_EQ(muted.back(), 0.0f);
 }
 
 TEST(Voice, PauseHoldsThePlaceAndMuteKeepsRunning) {
