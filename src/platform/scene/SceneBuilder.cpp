@@ -632,6 +632,7 @@ GameObject* SceneBuilder::BuildNode(Node& node, Transform* parent) {
     const ComponentSpec& spec = node.components[i];
     const std::string type = (*spec.data)["type"].get<std::string>();
     const TypeInfo* info = ComponentRegistry::Get().Find(type);
+    if (!info || !info->create) continue;  // only checked data is built; the check named it
     Component* c = info->create(*g);
     // Each field is set once, to its last value (the template's, unless an override replaces it),
     // so no reference waiting to be resolved points into a value that was replaced.

@@ -8,6 +8,8 @@
 //      converter on a throwaway instance, and every reference is looked up (an object reference is
 //      handed a stand-in object that carries the target's component types, so a reference to a
 //      component of the wrong type fails here too). All errors are collected; none is built.
+//      The throwaway instances sit on an inactive object, are never awoken and go at the end of
+//      the frame, so component constructors must not reach out to the game (that is Awake's job).
 //   3. Build: inside one engine batch, objects are created depth-first in file order, components
 //      get their field values, and references are resolved once every object of the load exists.
 //
