@@ -46,7 +46,8 @@ class languageSetup : public Component {
   std::atomic<bool> isXmlDownloaded{false};  // reload request, served at the next frame
 
   // --- Scene data ----------------------------------------------------------------------------------
-  // Font names: [0] default, [1] Korean/Japanese/Chinese, [2] Arabic. The text widgets resolve them.
+  // Font family names (as FontLibrary finds them): [0] default, [1] Korean/Japanese/Chinese,
+  // [2] Arabic. The text widgets resolve them.
   std::vector<std::string> LanguageFonts;
   std::string buttonsFont;                // font of button labels while English is current
   std::vector<GameObject*> DisableThings;  // switched on two seconds after the first frame
