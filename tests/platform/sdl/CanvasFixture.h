@@ -108,8 +108,8 @@ inline GameObject* BuildLanguageCanvas() {
   ring->fillMethod = Image::FillMethod::Radial360;
   ring->fillOrigin = 2;
   ring->fillAmount = 0.66f;
-  Picture("Coin", panel, "coin", {0.5f, 0.0f}, {400, 185}, {56, 56});
-  Label("Coins", panel, "1250", {0.5f, 0.0f}, {480, 185}, {120, 50}, 32, TextAnchor::MiddleLeft, Color(1.0f, 0.9f, 0.5f));
+  Picture("Coin", panel, "coin", {0.5f, 0.0f}, {392, 185}, {56, 56});
+  Label("Coins", panel, "1250", {0.5f, 0.0f}, {490, 185}, {120, 50}, 32, TextAnchor::MiddleLeft, Color(1.0f, 0.9f, 0.5f));
   return root;
 }
 
