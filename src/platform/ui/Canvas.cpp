@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/core/Engine.h"
 #include "platform/core/Registry.h"
 #include "platform/render/Screen.h"
 #include "platform/ui/CanvasScaler.h"
@@ -38,6 +37,18 @@ float CanvasScaler::ScaleFor(glm::vec2 screen) const {
   const float m = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
   return std::exp2(std::lerp(std::log2(w), std::log2(h), m));
 }
+
+namespace {
+// Enabled canvases on active objects: the renderer and the hit tests ask for them every frame,
+// and a level has thousands of other components.
+std::vector<Canvas*>& Enabled() {
+  static std::vector<Canvas*> canvases;
+  return canvases;
+}
+}  // namespace
+
+void Canvas::OnEnable() { Enabled().push_back(this); }
+void Canvas::OnDisable() { std::erase(Enabled(), this); }
 
 void Canvas::Awake() {
   if (!gameObject().GetComponent<RectTransform>()) gameObject().AddComponent<RectTransform>();
@@ -81,10 +92,12 @@ bool Canvas::IsShown() const {
 
 std::vector<Canvas*> Canvas::RootCanvasesInDrawOrder() {
   std::vector<Canvas*> out;
-  // Creation order first, so that equal sorting orders keep it.
-  for (Canvas* c : Engine::Get().FindObjectsOfType<Canvas>())
-    if (c->isRootCanvas() && c->IsScreenSpace() && c->IsShown()) out.push_back(c);
-  std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  for (Canvas* c : Enabled())
+    if (!c->IsDestroying() && c->isRootCanvas() && c->IsScreenSpace() && c->IsShown()) out.push_back(c);
+  // Equal sorting orders draw in creation order (instance ids grow with creation).
+  std::sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
+    return a->sortingOrder != b->sortingOrder ? a->sortingOrder < b->sortingOrder : a->InstanceId() < b->InstanceId();
+  });
   return out;
 }
 

@@ -47,6 +47,8 @@ class Canvas : public Component {
   std::vector<Graphic*> GraphicsInDrawOrder() const;
 
   void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
 };
 
 FERRO_UI_ENUM_CODEC(Canvas::RenderMode)

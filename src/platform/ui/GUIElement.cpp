@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
-#include "platform/core/Engine.h"
 #include "platform/core/Registry.h"
 #include "platform/render/RenderAssets.h"  // the texture field
 #include "platform/render/Screen.h"
@@ -39,11 +38,24 @@ FERRO_COMPONENT(GUIText) {
 
 float GUIElement::depth() const { return gameObject().transform().Position().z; }
 
+namespace {
+std::vector<GUIElement*>& Enabled() {
+  static std::vector<GUIElement*> elements;
+  return elements;
+}
+}  // namespace
+
+void GUIElement::OnEnable() { Enabled().push_back(this); }
+void GUIElement::OnDisable() { std::erase(Enabled(), this); }
+
 std::vector<GUIElement*> GUIElement::ElementsInDrawOrder() {
   std::vector<GUIElement*> out;
-  for (GUIElement* e : Engine::Get().FindObjectsOfType<GUIElement>())
-    if (e->enabled()) out.push_back(e);
-  std::stable_sort(out.begin(), out.end(), [](const GUIElement* a, const GUIElement* b) { return a->depth() < b->depth(); });
+  for (GUIElement* e : Enabled())
+    if (!e->IsDestroying()) out.push_back(e);
+  std::sort(out.begin(), out.end(), [](const GUIElement* a, const GUIElement* b) {
+    const float za = a->depth(), zb = b->depth();
+    return za != zb ? za < zb : a->InstanceId() < b->InstanceId();
+  });
   return out;
 }
 

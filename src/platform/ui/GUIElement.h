@@ -26,6 +26,9 @@ class GUIElement : public Component, public ColorTarget {
   // Enabled elements on active objects, back to front (ascending z; equal z in creation order).
   static std::vector<GUIElement*> ElementsInDrawOrder();
 
+  void OnEnable() override;
+  void OnDisable() override;
+
  protected:
   GUIElement() = default;
 };
