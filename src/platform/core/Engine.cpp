@@ -181,33 +181,40 @@ static void CollectTree(GameObject& g, std::vector<GameObject*>& out) {
   for (Transform* child : g.transform().Children()) CollectTree(child->gameObject(), out);
 }
 
-void Engine::DestroyNow(GameObject* root) {
-  std::vector<GameObject*> tree;
-  CollectTree(*root, tree);
-  MarkTreeDestroying(*root);
-  if (root->activeInHierarchy()) {
-    for (GameObject* g : tree)
-      for (auto& c : g->components_) SendDisable(*c);
-  }
-  for (GameObject* g : tree) {
-    for (auto& c : g->components_) {
-      if (c->awoken_) c->OnDestroy();
-      c->pendingFree_ = true;
+void Engine::DestroyNow(GameObject* root) { DestroyTrees({root}); }
+
+void Engine::DestroyTrees(const std::vector<GameObject*>& roots) {
+  // Callbacks root by root (OnDisable of a tree, then its OnDestroy), then one pass over the
+  // engine's lists for all of them: a scene of thousands of roots unloads in linear time.
+  std::vector<GameObject*> all;
+  for (GameObject* root : roots) {
+    const std::size_t first = all.size();
+    CollectTree(*root, all);
+    MarkTreeDestroying(*root);
+    if (root->activeInHierarchy()) {
+      for (std::size_t t = first; t < all.size(); ++t)
+        for (std::size_t i = 0; i < all[t]->components_.size(); ++i) SendDisable(*all[t]->components_[i]);
+    }
+    for (std::size_t t = first; t < all.size(); ++t) {
+      for (std::size_t i = 0; i < all[t]->components_.size(); ++i) {
+        Component& c = *all[t]->components_[i];
+        if (c.awoken_) c.OnDestroy();
+        c.pendingFree_ = true;
+      }
     }
   }
-  std::unordered_set<const GameObject*> doomed(tree.begin(), tree.end());
-  for (GameObject* g : tree) {
-    StopRoutinesOf(g);
-  }
-  std::erase_if(invocations_, [&](const Invocation& inv) { return inv.target->pendingFree_; });
+  for (auto& slot : routines_)
+    if (slot.handle && IsLive(slot.ownerId) && slot.owner->pendingFree_) KillRoutine(slot);
+  std::erase_if(invocations_, [this](const Invocation& inv) { return IsLive(inv.targetId) && inv.target->pendingFree_; });
   std::erase_if(components_, [](Component* c) { return c->pendingFree_; });
   std::erase_if(batch_, [](Component* c) { return c->pendingFree_; });
   // Destructions still pending for anything freed here must go now, while the pointers are valid.
+  const std::unordered_set<const GameObject*> doomed(all.begin(), all.end());
   std::erase_if(pendingDestroy_, [&](const GameObject* g) { return doomed.count(g) != 0; });
   std::erase_if(pendingComponentDestroy_, [](const Component* c) { return c->pendingFree_; });
-  root->transform().DetachFromParent();
+  for (GameObject* root : roots) root->transform().DetachFromParent();
   // Children first, so no freed parent is left referenced by a live child.
-  for (auto it = tree.rbegin(); it != tree.rend(); ++it) (*it)->transform().children_.clear();
+  for (auto it = all.rbegin(); it != all.rend(); ++it) (*it)->transform().children_.clear();
   std::erase_if(objects_, [&](const std::unique_ptr<GameObject>& o) { return doomed.count(o.get()) != 0; });
 }
 
@@ -254,10 +261,7 @@ void Engine::DestroySceneObjects() {
   std::vector<GameObject*> roots;
   for (auto& o : objects_)
     if (!o->transform().Parent() && !o->surviveSceneLoad_) roots.push_back(o.get());
-  std::vector<std::uint64_t> ids;
-  for (GameObject* g : roots) ids.push_back(g->InstanceId());
-  for (std::size_t i = 0; i < roots.size(); ++i)
-    if (IsLive(ids[i])) DestroyNow(roots[i]);
+  DestroyTrees(roots);
   std::erase_if(delayedDestroy_, [this](const DelayedDestroy& d) { return !IsLive(d.id); });
 }
 

@@ -142,6 +142,7 @@ class Engine {
   void ArmWait(RoutineSlot& slot);
   void FlushDestroyed();
   void DestroyNow(GameObject* g);
+  void DestroyTrees(const std::vector<GameObject*>& roots);
   void DestroyComponentNow(Component* c);
   void CompactLists();
   void CallMethod(Component& target, const std::string& method);

@@ -206,3 +206,26 @@ TEST_F(CoreTest, AsyncLoadReportsProgressOverFramesAndHoldsWithoutActivation) {
   EXPECT_NE(GameObject::Find("Two"), nullptr);
   EXPECT_EQ(GameObject::Find("One"), nullptr);
 }
+
+TEST_F(CoreTest, PendingDestructionsAndInvokesOfASceneFreedByALoadAreDropped) {
+  // Destroy, an Invoke and a freed target all pending when the scene goes: nothing may touch them.
+  SceneManager::SetBuildList({"One", "Two"});
+  SceneManager::SetLoader([](const std::string& name, std::string&) {
+    Engine::Get().CreateObject(name + "-root");
+    return true;
+  });
+  ASSERT_TRUE(SceneManager::LoadSceneNow("One"));
+  Recorder* a = MakeRecorder("a");
+  Recorder* b = MakeRecorder("b", &a->transform());
+  Recorder* c = MakeRecorder("c");
+  Engine::Get().Destroy(&b->gameObject());
+  Engine::Get().Destroy(c);
+  c->Invoke("Ping", 0.0f);
+  a->Invoke("Ping", 1.0f);
+  ASSERT_TRUE(SceneManager::LoadSceneNow("Two"));
+  Take();
+  Frames(90);
+  EXPECT_TRUE(Take().empty());
+  EXPECT_NE(GameObject::Find("Two-root"), nullptr);
+  EXPECT_EQ(Engine::Get().AllObjects().size(), 1u);
+}
