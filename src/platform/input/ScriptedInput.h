@@ -89,7 +89,7 @@ class ScriptedInput final : public InputSource {
   ScriptedInput& operator=(const ScriptedInput&) = delete;
 
   // False (and nothing loaded) when the file is unreadable or any entry is wrong; *error then
-  // holds one line per problem.
+  // holds one line per problem. Loading a new script stops the running one.
   bool LoadFile(const std::string& path, std::string* error);
   bool LoadText(std::string_view text, std::string_view sourceName, std::string* error);
   const std::vector<ScriptEvent>& events() const { return events_; }
