@@ -5,6 +5,7 @@
 
 #include "app/runner/HeadlessRunner.h"
 #include "app/runner/Options.h"
+#include "app/runner/WindowRunner.h"
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
@@ -18,6 +19,5 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (parsed.options.headless) return RunHeadless(parsed.options, std::cout);
-  std::cerr << "ferrovale: the window is not available in this build yet; run with --headless\n";
-  return 2;
+  return RunWindow(parsed.options);
 }

@@ -82,5 +82,6 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
   if (o.frames && o.seconds) return fail("give either --frames or --seconds, not both");
   if (o.autopilot && o.inputFile) return fail("--autopilot drives the train itself; it cannot take --input too");
   if (o.screenshot && o.headless) return fail("--screenshot needs the window (leave out --headless)");
+  if (o.seconds && !o.headless) return fail("--seconds works with --headless; the window runs on real time");
   return r;
 }

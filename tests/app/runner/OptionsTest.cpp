@@ -35,6 +35,7 @@ TEST(Options, RefusesBadArgumentsWithAMessage) {
       {{"--autopilot", "--input", "x.json"}, "--input"},
       {{"--bogus"}, "--bogus"},
       {{"--headless", "--screenshot", "a.png"}, "window"},
+      {{"--seconds", "3"}, "--headless"},
   };
   for (const Case& c : cases) {
     const auto r = ParseOptions(c.args);
