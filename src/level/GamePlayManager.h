@@ -175,7 +175,10 @@ class GamePlayManager : public Component {
   void EnableLevelFailedPopUp();
 
   // --- Popups and buttons --------------------------------------------------------------------------
+  // The controller route (touch-button router) and the canvas route (LevelEnabler's bindings);
+  // the two agree except for a few names and the order of their side effects.
   void OnButtonClick(const std::string& _str);
+  void OnCanvasButtonClick(const std::string& _str);
   void SetInstructionVisibleOnTrigger(e_INSTRUCTION_STATE _insState);
   void OnInstructionOkButtonClick(e_INSTRUCTION_STATE mNextState);
   void EnablePausePopUp();
@@ -208,4 +211,7 @@ class GamePlayManager : public Component {
  private:
   void ShowStars(GameObject* s1, GameObject* s2, GameObject* s3, std::int32_t stars) const;
   void TakeXP(std::int32_t amount);
+  void DispatchButton(const std::string& name, bool canvasRoute);
+  void Click() const;
+  void ShowInterstitialAd() const;
 };
