@@ -51,8 +51,9 @@ namespace {
 SunLight FindSun() {
   SunLight s;
   const Light* best = nullptr;
-  if (RenderSettings::sun && RenderSettings::sun->isActiveAndEnabled() && RenderSettings::sun->type == Light::Type::Directional)
-    best = RenderSettings::sun;
+  if (const Light* chosen = RenderSettings::sun.get();
+      chosen && chosen->isActiveAndEnabled() && chosen->type == Light::Type::Directional)
+    best = chosen;
   else
     for (const Light* l : Light::All())
       if (l->type == Light::Type::Directional && (!best || l->intensity > best->intensity)) best = l;

@@ -8,7 +8,7 @@
 void RenderSettings::Reset() {
   const SceneRenderSettings defaults;
   defaults.Apply();
-  sun = nullptr;
+  sun = Handle<Light>();
 }
 
 float RenderSettings::FogFactor(float d) {

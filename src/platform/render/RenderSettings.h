@@ -4,8 +4,8 @@
 // defaults back.
 #include "platform/core/Color.h"
 #include "platform/core/Component.h"
-
-class Light;
+#include "platform/core/Object.h"
+#include "platform/render/Light.h"
 
 struct RenderSettings {
   enum class FogMode { Linear = 1, Exponential = 2, ExponentialSquared = 3 };
@@ -24,8 +24,8 @@ struct RenderSettings {
   static inline Color ambientSkyColor{0.55f, 0.62f, 0.72f, 1.0f};
   static inline Color ambientGroundColor{0.33f, 0.30f, 0.26f, 1.0f};
   static inline float ambientIntensity = 1.0f;
-  // The sun; nullptr means the brightest enabled directional light.
-  static inline Light* sun = nullptr;
+  // The sun; none (or a destroyed one) means the brightest enabled directional light.
+  static inline Handle<Light> sun;
 
   static void Reset();
   // Fog left after `distance` metres: 1 = clear, 0 = only fog.

@@ -56,7 +56,7 @@ void AddCell(std::vector<GlRenderer::Vertex2D>& out, const Quad& q, glm::vec4 pa
 
 }  // namespace
 
-int TextLanguage::ForText(std::string_view utf8) {
+int LanguageForText(std::string_view utf8) {
   bool han = false, kana = false, hangul = false, arabic = false;
   for (char32_t c : Utf8::Decode(utf8)) {
     if ((c >= 0xAC00 && c <= 0xD7AF) || (c >= 0x1100 && c <= 0x11FF) || (c >= 0x3130 && c <= 0x318F)) hangul = true;
@@ -67,6 +67,7 @@ int TextLanguage::ForText(std::string_view utf8) {
   if (arabic) return 11;
   if (hangul) return 8;
   if (kana) return 9;
+  const int current = TextLanguage::current;
   if (han) return (current == 8 || current == 9 || current == 10) ? current : 10;
   return current >= 0 && current <= 7 ? current : 0;
 }
@@ -144,7 +145,7 @@ void CanvasRenderer::DrawText(GlRenderer& r, const Text& text) {
   const float scale = local.width > 0.0f ? q.width() / local.width : (local.height > 0.0f ? q.height() / local.height : 1.0f);
   if (scale <= 0.0f) return;
   TextStyle style;
-  style.language = TextLanguage::ForText(text.text);
+  style.language = LanguageForText(text.text);
   const glm::vec2 anchor = TextAnchorFraction(text.alignment);
   style.align = anchor.x < 0.25f ? TextAlign::Left : anchor.x > 0.75f ? TextAlign::Right : TextAlign::Center;
   style.wrapWidth = text.horizontalOverflow == Text::HorizontalWrapMode::Wrap ? std::max(1, int(q.width())) : 0;
@@ -191,7 +192,7 @@ void CanvasRenderer::DrawGuiTexture(GlRenderer& r, const GUITexture& t) {
 void CanvasRenderer::DrawGuiText(GlRenderer& r, const GUIText& t) {
   if (t.text.empty()) return;
   TextStyle style;
-  style.language = TextLanguage::ForText(t.text);
+  style.language = LanguageForText(t.text);
   style.fontSize = t.fontSize > 0 ? t.fontSize : 16;
   style.align = t.alignment == GUIText::TextAlignment::Left ? TextAlign::Left
                 : t.alignment == GUIText::TextAlignment::Center ? TextAlign::Center

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "platform/render/TextLanguage.h"
 #include "platform/render/Texture2D.h"
 
 class GlRenderer;
@@ -23,13 +24,8 @@ class GUIText;
 struct TextBitmap;
 struct TextStyle;
 
-// The game's current interface language (0 English ... 11 Arabic), for texts whose script alone
-// does not say (Han characters); -1 when unknown.
-struct TextLanguage {
-  static inline int current = -1;
-  // The language whose font draws `utf8` best.
-  static int ForText(std::string_view utf8);
-};
+// The language whose font draws `utf8` best (see TextLanguage.h for Han text).
+int LanguageForText(std::string_view utf8);
 
 class CanvasRenderer {
  public:

@@ -17,9 +17,32 @@ TEST_F(DesktopTest, TwelveLanguageCanvasOverTheSceneMatchesGolden) {
   // No language needs a glyph that no installed font has (those would show as boxes).
   for (const char* line : fixture::kLanguageLines) {
     const std::string shaped = ArabicShaping::Shape(line);
-    EXPECT_TRUE(TextRasterizer::Shared().MissingGlyphs(shaped, TextLanguage::ForText(shaped), true).empty()) << line;
+    EXPECT_TRUE(TextRasterizer::Shared().MissingGlyphs(shaped, LanguageForText(shaped), true).empty()) << line;
   }
   ExpectMatchesGolden(*frame, "canvas_languages");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CanvasText, FontFollowsTheScriptAndHanTextTheInterfaceLanguage) {
+  struct Case {
+    const char* text;
+    int interfaceLanguage;
+    int font;
+  };
+  const Case cases[] = {
+      {"Start", -1, 0},        {"Démarrer", 1, 1},   {"Поезд", 6, 6},       {"기차 출발", -1, 8},
+      {"発車させよう", -1, 9}, {"启动火车", -1, 10}, {"列車", 9, 9},        {"列車", 8, 8},
+      {"列車", 2, 10},         {"ﺍﻟﻘﻄﺎﺭ", -1, 11},  {"Train 12 قطار", 0, 11},
+  };
+  const int saved = TextLanguage::current;
+  for (const auto& c : cases) {
+    TextLanguage::current = c.interfaceLanguage;
+    EXPECT_EQ(LanguageForText(c.text), c.font) << c.text << " with interface language " << c.interfaceLanguage;
+  }
+  TextLanguage::current = saved;
 }
 
 }  // namespace
