@@ -1,6 +1,10 @@
 #include "platform/sdl/GameWindow.h"
 
 #include <SDL2/SDL.h>
+#include <dlfcn.h>
+#include <link.h>
+
+#include <cstring>
 
 #include <vector>
 
@@ -25,6 +29,26 @@ void SetAttributes(bool es, int samples) {
 }
 
 void* GetProc(const char* name) { return SDL_GL_GetProcAddress(name); }
+
+// Keeps the GL driver's libraries loaded once they are in: closing the window would otherwise
+// unload them, and Mesa's software driver leaves allocations behind when it is unloaded (which
+// the leak checker of the sanitizer builds reports against an unknown module). A window opened
+// again later also starts faster.
+void PinGlDriver() {
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t, void*) {
+        const char* path = info->dlpi_name;
+        if (!path || !*path) return 0;
+        const char* parts[] = {"_dri.so", "libgallium", "libLLVM", "libEGL_mesa", "libGLX_mesa", "libglapi"};
+        for (const char* part : parts)
+          if (std::strstr(path, part)) {
+            dlopen(path, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            break;
+          }
+        return 0;
+      },
+      nullptr);
+}
 
 }  // namespace
 
@@ -78,6 +102,7 @@ std::unique_ptr<GameWindow> GameWindow::Open(const WindowOptions& o, std::string
     error = std::string("The OpenGL driver lacks ") + (missing ? missing : "a function") + ".";
     return nullptr;
   }
+  PinGlDriver();
   SDL_GL_SetSwapInterval(o.vsync ? 1 : 0);
   w->fullscreen_ = o.fullscreen;
   const auto* version = reinterpret_cast<const char*>(gl().GetString(GL_VERSION));
