@@ -12,7 +12,7 @@
 #include "platform/ui/PointerEvents.h"
 
 class GameObject;
-class Sprite;
+struct Sprite;
 
 class TrainBreakScript : public Component, public IPointerDownHandler, public IPointerUpHandler {
  public:

@@ -27,4 +27,11 @@ class TrainSignalController : public Component {
   void SetSignaltoRed();
   void UpdateNewSignal();
   void disableEffect();
+
+  void Start() override;
+  void Update() override;
+
+ private:
+  void ShowEffect(std::size_t index, bool on);
+  void Swing(float angle);
 };
