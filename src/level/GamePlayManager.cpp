@@ -388,6 +388,8 @@ void GamePlayManager::SetWarningText(const std::string& _str, const Color& _colo
 
 void GamePlayManager::disableWaringingText() {
   if (!_WarningText) return;
+  // A rise still waiting for its delay must not carry the cleared message off its rest position.
+  Tween::StopAll(&_WarningText->gameObject());
   _WarningText->text = "";
   _WarningText->rectTransform().SetAnchoredPosition({0.0f, 0.0f});
 }
