@@ -1,7 +1,7 @@
 // Frames per second of the railway fixture scene grown to 2,000 objects with the full
 // twelve-language interface page on top, at 1280 x 720 in an offscreen GL ES context (Mesa's
-// software rasterizer here; a phone's GPU is far faster). Each iteration is one whole frame:
-// engine update, culling, drawing, interface, buffer swap.
+// software rasterizer here; a phone's GPU is far faster), with the window's default settings.
+// Each iteration is one whole frame: engine update, culling, drawing, interface, buffer swap.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -26,7 +26,7 @@ void BuildScene(bool batched) {
   fixture::BuildLanguageCanvas();
 }
 
-void RenderFrames(benchmark::State& state, bool batched, int multisamples = 4) {
+void RenderFrames(benchmark::State& state, bool batched, int multisamples = -1) {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   DesktopOptions o;
   o.window.width = 1280;
@@ -50,11 +50,12 @@ void RenderFrames(benchmark::State& state, bool batched, int multisamples = 4) {
 
 void BM_Frame2000Objects(benchmark::State& state) { RenderFrames(state, false); }
 void BM_Frame2000ObjectsStaticBatched(benchmark::State& state) { RenderFrames(state, true); }
-// Without edge smoothing: what the software rasterizer spends on 4x multisampling.
-void BM_Frame2000ObjectsStaticBatchedNoMsaa(benchmark::State& state) { RenderFrames(state, true, 0); }
+// With 4x edge smoothing forced on: what a software rasterizer pays for it (a graphics card
+// gets it by default; the software rasterizer does not).
+void BM_Frame2000ObjectsStaticBatchedMsaa4(benchmark::State& state) { RenderFrames(state, true, 4); }
 
 BENCHMARK(BM_Frame2000Objects)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 BENCHMARK(BM_Frame2000ObjectsStaticBatched)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
-BENCHMARK(BM_Frame2000ObjectsStaticBatchedNoMsaa)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+BENCHMARK(BM_Frame2000ObjectsStaticBatchedMsaa4)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 
 }  // namespace

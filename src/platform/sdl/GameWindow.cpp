@@ -30,6 +30,16 @@ void SetAttributes(bool es, int samples) {
 
 void* GetProc(const char* name) { return SDL_GL_GetProcAddress(name); }
 
+// Mesa's CPU rasterizers name themselves in GL_RENDERER.
+bool IsSoftwareRenderer() {
+  auto getString = reinterpret_cast<const GLubyte* (*)(GLenum)>(SDL_GL_GetProcAddress("glGetString"));
+  const char* r = getString ? reinterpret_cast<const char*>(getString(GL_RENDERER)) : nullptr;
+  if (!r) return false;
+  for (const char* name : {"llvmpipe", "softpipe", "SWR", "Software"})
+    if (std::strstr(r, name)) return true;
+  return false;
+}
+
 // Keeps the GL driver's libraries loaded once they are in: closing the window would otherwise
 // unload them, and Mesa's software driver leaves allocations behind when it is unloaded (which
 // the leak checker of the sanitizer builds reports against an unknown module). A window opened
@@ -71,7 +81,7 @@ std::unique_ptr<GameWindow> GameWindow::Open(const WindowOptions& o, std::string
   std::vector<Attempt> plan;
   for (bool es : {true, false}) {
     if (es && o.forceDesktopGl) continue;
-    if (o.multisamples > 0) plan.push_back({es, o.multisamples});
+    if (o.multisamples != 0) plan.push_back({es, o.multisamples > 0 ? o.multisamples : 4});
     plan.push_back({es, 0});
   }
   for (const auto [es, samples] : plan) {
@@ -82,6 +92,13 @@ std::unique_ptr<GameWindow> GameWindow::Open(const WindowOptions& o, std::string
       continue;
     }
     w->context_ = SDL_GL_CreateContext(w->window_);
+    if (w->context_ && o.multisamples < 0 && samples > 0 && IsSoftwareRenderer()) {
+      SDL_GL_DeleteContext(w->context_);
+      w->context_ = nullptr;
+      SDL_DestroyWindow(w->window_);
+      w->window_ = nullptr;
+      continue;  // the same again without multisampling
+    }
     if (w->context_) {
       w->es_ = es;
       break;

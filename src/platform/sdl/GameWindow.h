@@ -17,7 +17,9 @@ struct WindowOptions {
   bool fullscreen = false;
   bool resizable = true;
   bool vsync = true;
-  int multisamples = 4;         // smooth edges; 0 turns it off (tried without if the driver refuses)
+  // Smooth edges: samples per pixel, 0 off. -1 (auto) is 4 on a graphics card and off on a
+  // software rasterizer, where it would cost most of the frame. Tried without if refused.
+  int multisamples = -1;
   bool forceDesktopGl = false;  // skip the ES attempt (to test the fallback)
 };
 

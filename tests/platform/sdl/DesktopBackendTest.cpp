@@ -54,6 +54,7 @@ TEST(GameWindow, DesktopGlFallbackDrawsTheSameScene) {
   o.window.height = 360;
   o.window.vsync = false;
   o.window.forceDesktopGl = true;
+  o.window.multisamples = 4;
   DesktopApp app;
   std::string error;
   ASSERT_TRUE(app.Open(o, error)) << error;

@@ -26,6 +26,7 @@ class DesktopTest : public ::testing::Test {
     o.window.height = kHeight;
     o.window.vsync = false;
     o.window.resizable = false;
+    o.window.multisamples = 4;  // the stored pictures are smoothed, as on a graphics card
     app_ = std::make_unique<DesktopApp>();
     std::string error;
     ASSERT_TRUE(app_->Open(o, error)) << error;
