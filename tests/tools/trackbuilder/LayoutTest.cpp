@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "trackbuilder/Layout.h"
+#include "trackbuilder/TrackPath.h"
+
+using namespace trackbuilder;
+
+namespace {
+const char* kMinimal = "level 2\nstraight 300\nstation left at 200\n";
+}
+
+TEST(LayoutTest, ReadsEveryStatement) {
+  const std::string text =
+      "level 7   # the number\n"
+      "start 10 0 -5 heading 90\n"
+      "straight 400\ncurve 200 -30\n"
+      "train at 50\nspeed 30 at 80\ncrossing at 200\nstation right at 330\nstation left at 250\n"
+      "camera at 380 left 15 6\nbuffer at 3\nhouses 60 150 both\ntrees 0 400 left\nlamps 60 150 right\n";
+  LevelLayout l;
+  std::vector<std::string> errors;
+  ASSERT_TRUE(ParseLayout(text, "t.track", l, errors)) << errors.front();
+  EXPECT_EQ(l.level, 7);
+  EXPECT_EQ(l.start, glm::vec3(10, 0, -5));
+  EXPECT_EQ(l.heading, 90.0f);
+  ASSERT_EQ(l.segments.size(), 2u);
+  EXPECT_TRUE(l.segments[1].curve);
+  EXPECT_EQ(l.segments[1].degrees, -30.0f);
+  EXPECT_EQ(l.trainAt, 50.0f);
+  ASSERT_EQ(l.speedBoards.size(), 1u);
+  EXPECT_EQ(l.speedBoards[0].limit, 30);
+  // Stations come in the order the train meets them, whatever the order written.
+  ASSERT_EQ(l.stations.size(), 2u);
+  EXPECT_EQ(l.stations[0].at, 250.0f);
+  EXPECT_EQ(l.stations[0].side, Side::Left);
+  EXPECT_EQ(l.stations[1].side, Side::Right);
+  ASSERT_EQ(l.cameras.size(), 1u);
+  EXPECT_EQ(l.cameras[0].side, Side::Left);
+  EXPECT_EQ(l.cameras[0].offset, 15.0f);
+  ASSERT_EQ(l.scenery.size(), 3u);
+  EXPECT_EQ(l.scenery[1].kind, Scenery::Kind::Trees);
+  EXPECT_EQ(l.scenery[0].side, Side::Both);
+}
+
+TEST(LayoutTest, MistakesNameTheFileLineAndWhatIsWrong) {
+  struct Case {
+    std::string extra;
+    std::string message;
+  } cases[] = {
+      {"speed 35 at 20", "t.track:4: a speed board shows 25, 30, 50"},
+      {"speed 30 20", "t.track:4: write \"speed LIMIT at DISTANCE\""},
+      {"station middle at 20", "t.track:4: write \"station left|right at DISTANCE\""},
+      {"curve 10 20", "t.track:4: write \"curve RADIUS DEGREES\""},
+      {"straight -5", "t.track:4: write \"straight LENGTH\""},
+      {"trees 100 50 left", "with FROM below TO"},
+      {"signal at 20", "t.track:4: unknown statement \"signal\""},
+      {"crossing at 900", "a crossing at 900 m is off the line (0 to 300 m)"},
+      {"train at -1", "the train at -1 m is off the line"},
+  };
+  for (const Case& c : cases) {
+    LevelLayout l;
+    std::vector<std::string> errors;
+    EXPECT_FALSE(ParseLayout(std::string(kMinimal) + c.extra + "\n", "t.track", l, errors)) << c.extra;
+    ASSERT_EQ(errors.size(), 1u) << c.extra;
+    EXPECT_NE(errors[0].find(c.message), std::string::npos) << errors[0];
+  }
+  LevelLayout l;
+  std::vector<std::string> errors;
+  EXPECT_FALSE(ParseLayout("# nothing but a comment\n", "e.track", l, errors));
+  ASSERT_EQ(errors.size(), 3u);
+  EXPECT_EQ(errors[0], "e.track: the layout has no \"level N\"");
+  EXPECT_EQ(errors[2], "e.track: a level needs at least one station");
+}
+
+TEST(TrackPathTest, PlacesPointsAlongStraightsAndCurves) {
+  // Heading 90 runs along +x; a 90-degree right curve of radius 100 then heads along -z.
+  const TrackPath path({0, 0, 0}, 90.0f, {Segment{false, 100.0f}, Segment{true, 0.0f, 100.0f, 90.0f}, Segment{false, 50.0f}});
+  const float arc = 100.0f * glm::radians(90.0f);
+  EXPECT_NEAR(path.length(), 150.0f + arc, 1e-3f);
+  struct Case {
+    float at;
+    glm::vec3 position;
+    float heading;
+  } cases[] = {
+      {0.0f, {0, 0, 0}, 90.0f},
+      {60.0f, {60, 0, 0}, 90.0f},
+      {100.0f + arc * 0.5f, {100.0f + 100.0f * std::sin(glm::radians(45.0f)), 0, -(100.0f - 100.0f * std::cos(glm::radians(45.0f)))}, 135.0f},
+      {100.0f + arc, {200, 0, -100}, 180.0f},
+      {150.0f + arc, {200, 0, -150}, 180.0f},
+      {160.0f + arc, {200, 0, -160}, 180.0f},  // past the end the line runs straight on
+  };
+  for (const Case& c : cases) {
+    const Placement p = path.At(c.at);
+    EXPECT_NEAR(glm::length(p.position - c.position), 0.0f, 1e-3f) << c.at;
+    EXPECT_NEAR(p.heading, c.heading, 1e-3f) << c.at;
+  }
+  // The driver's right on a line heading +x is -z.
+  EXPECT_NEAR(glm::length(path.At(10.0f).Offset(2.0f) - glm::vec3(10, 0, -2)), 0.0f, 1e-4f);
+
+  // Pieces of at most 5 m, each starting where the last ended, curves with four segments.
+  ASSERT_EQ(path.pieces().size(), 20u + 32u + 10u);
+  for (std::size_t i = 1; i < path.pieces().size(); ++i)
+    EXPECT_NEAR(glm::length(path.pieces()[i].from - path.pieces()[i - 1].to), 0.0f, 1e-3f) << i;
+  EXPECT_EQ(path.pieces()[0].line.size(), 2u);
+  EXPECT_EQ(path.pieces()[25].line.size(), 5u);
+  float along = 0.0f;
+  EXPECT_NEAR(path.DistanceTo({60, 0, 7}, &along), 7.0f, 1e-3f);
+  EXPECT_NEAR(along, 60.0f, 1.01f);
+}
