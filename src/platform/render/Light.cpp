@@ -12,7 +12,8 @@ std::vector<Light*>& Enabled() {
 }  // namespace
 
 FERRO_COMPONENT(Light) {
-  type.Field("type", &Light::type)
+  // "type" names the component in scene files, so the light's kind is "lightType" there.
+  type.Field("lightType", &Light::type)
       .Field("color", &Light::color)
       .Field("intensity", &Light::intensity)
       .Field("range", &Light::range)

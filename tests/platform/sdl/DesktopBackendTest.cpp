@@ -198,3 +198,22 @@ TEST_F(DesktopTest, StaticBatchingDrawsTheSamePictureInFarFewerCalls) {
 }
 
 }  // namespace
+
+#include "platform/core/SceneManager.h"
+#include "platform/scene/SceneFiles.h"
+
+namespace {
+
+TEST_F(DesktopTest, AScenesRenderingComponentsComeFromItsFile) {
+  ASSERT_TRUE(SceneFiles::Install(std::string(FERRO_TEST_DATA_DIR) + "/content"));
+  ASSERT_TRUE(SceneManager::LoadSceneNow("LitBox")) << SceneManager::LastError();
+  auto f = Frames(1);
+  const glm::ivec3 corner = Rgb(*f, 5, 5), crate = Rgb(*f, 320, 180), glow = Rgb(*f, 320 + 190, 180);
+  EXPECT_EQ(corner, glm::ivec3(0x20, 0x30, 0x40));  // the camera's solid background
+  EXPECT_GT(crate.r, 120);                          // the red crate, lit
+  EXPECT_LT(crate.g, crate.r / 3);
+  EXPECT_EQ(glow, glm::ivec3(0, 255, 0));           // unlit: exactly its colour
+  SceneFiles::ClearCache();
+}
+
+}  // namespace
