@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <ostream>
 
+#include "app/autopilot/LevelRun.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneManager.h"
@@ -23,9 +24,20 @@ std::unique_ptr<ScriptedInput>& Script() {
   static std::unique_ptr<ScriptedInput> script;
   return script;
 }
+
+autopilot::LevelSession::Setup LevelSetup(const RunOptions& options) {
+  autopilot::LevelSession::Setup setup;
+  setup.autopilot = options.autopilot;
+  setup.levelRun = options.autopilot || options.level.has_value();
+  setup.traceFile = options.traceFile;
+  setup.level = options.level;
+  setup.train = options.train;
+  return setup;
+}
+
 }  // namespace
 
-std::string PrepareRun(const RunOptions& options) {
+std::string PrepareRun(const RunOptions& options, autopilot::LevelSession* session) {
   PlayerPrefs::Open(ResolvePrefsPath(options.prefsPath));
   if (!SceneFiles::Install()) return "the scene list could not be read (see the log above)";
   const auto& list = SceneManager::BuildList();
@@ -40,30 +52,49 @@ std::string PrepareRun(const RunOptions& options) {
     script->Start(InputSystem::Get());
     Script() = std::move(script);
   }
+  if (session) {
+    if (std::string error = session->Prepare(LevelSetup(options)); !error.empty()) return error;
+  }
   if (!SceneManager::LoadSceneNow(scene)) return SceneManager::LastError();
+  if (session) return session->CheckScene();
   return {};
 }
 
 int RunHeadless(const RunOptions& options, std::ostream& out, const std::function<bool()>& afterFrame) {
   Audio::UseRecorder();
-  if (std::string error = PrepareRun(options); !error.empty()) {
+  autopilot::LevelSession session;
+  if (std::string error = PrepareRun(options, &session); !error.empty()) {
     std::cerr << "ferrovale: " << error << "\n";
     return 2;
   }
   const auto wallStart = std::chrono::steady_clock::now();
+  const bool levelRun = session.levelRun();
   const long long frameLimit =
-      options.frames ? *options.frames : (options.seconds ? -1 : kDefaultHeadlessFrames);
+      options.frames ? *options.frames : (options.seconds || levelRun ? -1 : kDefaultHeadlessFrames);
+  // Game seconds after which to stop; negative: no such limit.
+  const double secondsLimit =
+      options.seconds ? *options.seconds : (levelRun && !options.frames ? kLevelRunSecondsLimit : -1.0);
   long long frames = 0;
   Engine& engine = Engine::Get();
   for (;;) {
     if (frameLimit >= 0 && frames >= frameLimit) break;
-    if (options.seconds && engine.GameTime() + 1e-9 >= *options.seconds) break;
+    if (secondsLimit > 0.0 && engine.GameTime() + 1e-9 >= secondsLimit) break;
     engine.Frame(kHeadlessFrameStep);
     ++frames;
     if (Application::QuitRequested()) break;
     if (afterFrame && !afterFrame()) break;
+    if (session.finished()) break;
   }
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+  if (levelRun) {
+    // A level that has not ended when the run stops has failed by time.
+    if (!session.finished()) session.watch().GiveUp();
+    const autopilot::LevelOutcome& outcome = session.watch().outcome();
+    out << autopilot::LevelSummaryLine(SceneManager::ActiveSceneName(), session.level(), session.train(), outcome,
+                                       engine.GameTime(), wall, frames)
+        << "\n";
+    return autopilot::LevelExitStatus(outcome);
+  }
   nlohmann::ordered_json summary;
   summary["scene"] = SceneManager::ActiveSceneName();
   summary["frames"] = frames;

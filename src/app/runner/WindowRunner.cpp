@@ -1,9 +1,13 @@
 #include "app/runner/WindowRunner.h"
 
+#include <chrono>
 #include <iostream>
 
+#include "app/autopilot/LevelRun.h"
 #include "app/runner/HeadlessRunner.h"
 #include "platform/audio/Audio.h"
+#include "platform/core/Engine.h"
+#include "platform/core/SceneManager.h"
 #include "platform/sdl/DesktopApp.h"
 
 int RunWindow(const RunOptions& options) {
@@ -24,12 +28,23 @@ int RunWindow(const RunOptions& options) {
     return 2;
   }
   Audio::UseSdlMixer();
-  if (std::string problem = PrepareRun(options); !problem.empty()) {
+  // --autopilot lets the player watch the train drive itself; the level's summary line is printed
+  // when the level has ended and the window closes.
+  autopilot::LevelSession session;
+  if (std::string problem = PrepareRun(options, &session); !problem.empty()) {
     std::cerr << "ferrovale: " << problem << "\n";
     Audio::Shutdown();
     return 2;
   }
+  const auto wallStart = std::chrono::steady_clock::now();
   const int status = app.Run();
+  if (session.finished()) {
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    std::cout << autopilot::LevelSummaryLine(SceneManager::ActiveSceneName(), session.level(), session.train(),
+                                             session.watch().outcome(), Engine::Get().GameTime(), wall,
+                                             app.framesRun())
+              << "\n";
+  }
   Audio::Shutdown();
   return status;
 }
