@@ -1,11 +1,13 @@
 #include "platform/render/StaticBatching.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <tuple>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/Registry.h"
 #include "platform/render/MeshFactory.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
@@ -67,3 +69,14 @@ Result Combine(GameObject& root, const Options& options) {
 }
 
 }  // namespace StaticBatching
+
+FERRO_COMPONENT(StaticBatchRoot) {
+  type.Field("cellSize", &StaticBatchRoot::cellSize).Field("maxVertices", &StaticBatchRoot::maxVertices);
+}
+
+void StaticBatchRoot::Start() {
+  StaticBatching::Options o;
+  o.cellSize = cellSize;
+  o.maxVertices = std::size_t(std::max(3, maxVertices));
+  StaticBatching::Combine(gameObject(), o);
+}

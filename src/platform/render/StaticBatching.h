@@ -12,6 +12,8 @@
 // transparent materials, which must sort back to front.
 #include <string>
 
+#include "platform/core/Component.h"
+
 class GameObject;
 
 namespace StaticBatching {
@@ -29,3 +31,12 @@ struct Result {
 Result Combine(GameObject& root, const Options& options = {});
 
 }  // namespace StaticBatching
+
+// Put on a level's root in scene data: the root's pieces are combined on its first frame, after
+// every object of the scene load exists. "cellSize" and "maxVertices" as in the options.
+class StaticBatchRoot : public Component {
+ public:
+  float cellSize = 250.0f;
+  int maxVertices = 60000;
+  void Start() override;
+};

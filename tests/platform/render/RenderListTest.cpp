@@ -157,3 +157,16 @@ TEST_F(RenderListTest, StaticBatchingMergesByMaterialAndLayerAndDrawsTheSameBoxe
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RenderListTest, ABatchRootCombinesItsPiecesOnItsFirstFrame) {
+  GameObject* root = Engine::Get().CreateObject("Level2");
+  for (int i = 0; i < 50; ++i) Box("post", {float(i % 5), 0, 10.0f + float(i / 5)}, opaque_, 0, &root->transform());
+  root->AddComponent<StaticBatchRoot>();
+  EXPECT_EQ(RenderList::Build(*camera_).opaque.size(), 50u);
+  Engine::Get().Frame(1.0f / 60.0f);
+  EXPECT_EQ(RenderList::Build(*camera_).opaque.size(), 1u);
+}
+
+}  // namespace
