@@ -20,6 +20,9 @@ function(ferro_module)
       target_include_directories(test_${M_NAME} PRIVATE "${CMAKE_SOURCE_DIR}/tests")
       target_link_libraries(test_${M_NAME} PRIVATE ${M_NAME} ${M_TEST_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
       target_compile_definitions(test_${M_NAME} PRIVATE FERRO_TEST_DATA_DIR="${tdir}")
+      # Components register themselves when their library loads; a test that names nothing in an
+      # upper module still needs it loaded, so the linker must keep every library it was given.
+      target_link_options(test_${M_NAME} PRIVATE "LINKER:--no-as-needed")
       # No sound card needed (the Makefile also sets SDL_VIDEODRIVER=offscreen for every test run).
       gtest_discover_tests(test_${M_NAME} DISCOVERY_MODE PRE_TEST
         PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy" TIMEOUT 300)
