@@ -371,6 +371,15 @@ TEST_F(TrainMovementTest, WheelMeshesTakeTheWheelBodysXAngleEachStep) {
   EXPECT_NEAR(e.x, 40.0f, 1e-3f);
   EXPECT_NEAR(e.y, 30.0f, 1e-3f);
   EXPECT_NEAR(e.z, 10.0f, 1e-3f);
+  // Past a quarter turn the mesh keeps rolling the same way (its own Euler x would fold back).
+  // Past a quarter turn the mesh keeps rolling the same way (its own Euler x would fold back) and
+  // keeps its own y and z.
+  for (float turn : {80.0f, 120.0f, 170.0f, -150.0f, -100.0f, 10.0f}) {
+    body->transform().SetLocalRotation(glm::angleAxis(glm::radians(turn), glm::vec3(1.0f, 0.0f, 0.0f)));
+    Frames(1);
+    const glm::quat got = mesh->transform().LocalRotation();
+    EXPECT_NEAR(std::abs(glm::dot(got, Transform::FromEuler({turn, 30.0f, 10.0f}))), 1.0f, 1e-5f) << turn;
+  }
 }
 
 TEST_F(TrainMovementTest, WheelDragFollowsStateAndBrake) {
