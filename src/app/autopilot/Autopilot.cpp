@@ -122,6 +122,10 @@ void Autopilot::Drive(InputSystem& input, GamePlayManager& gm) {
   panel_.HoldHorn(input, gm.mb_HornEnabled);
   if (gm.mDirectionToChange != eDIRECTION_TO_CHANGE::None) panel_.Swipe(input, gm.mDirectionToChange);
 
+  // Volumes act when the locomotive's front reaches them, so distances count from there.
+  const Collider* body = engine ? engine->gameObject().GetComponent<BoxCollider>() : nullptr;
+  const float front = body ? HalfLengthAlong(*body, travel_) : 0.0f;
+
   std::vector<SpeedCap> caps;
   bool stopNow = false;
   const int station = gm._iStationNo;
@@ -133,7 +137,7 @@ void Autopilot::Drive(InputSystem& input, GamePlayManager& gm) {
       } else {
         const glm::vec3 to = Flat(WorldCentre(*zone) - here);
         if (glm::dot(to, travel_) > 0.0f)
-          caps.push_back({glm::length(to) - HalfLengthAlong(*zone, travel_), kCreepVelocity});
+          caps.push_back({glm::length(to) - HalfLengthAlong(*zone, travel_) - front, kCreepVelocity});
       }
     }
   }
@@ -142,7 +146,9 @@ void Autopilot::Drive(InputSystem& input, GamePlayManager& gm) {
     if (!t || !t->gameObject().activeInHierarchy() || t->SpeedLimit >= train.m_iSpeedLimiterValue) continue;
     const glm::vec3 to = Flat(t->gameObject().transform().Position() - here);
     if (glm::dot(to, travel_) <= 0.0f) continue;
-    caps.push_back({glm::length(to) - kLimitMargin, CruiseVelocity(t->SpeedLimit)});
+    const Collider* volume = t->gameObject().GetComponent<BoxCollider>();
+    const float reach = front + (volume ? HalfLengthAlong(*volume, travel_) : 0.0f) + kLimitMargin;
+    caps.push_back({glm::length(to) - reach, CruiseVelocity(t->SpeedLimit)});
   }
 
   const float ceiling = CruiseVelocity(train.m_iSpeedLimiterValue);

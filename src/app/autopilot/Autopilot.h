@@ -35,8 +35,8 @@ class Autopilot final : public InputSource {
   static constexpr float kDecelerationTrust = 0.75f;
   // Velocity (m/s) at which the train rolls into a platform zone.
   static constexpr float kCreepVelocity = 2.0f;
-  // Lower limits are met this many metres before their board.
-  static constexpr float kLimitMargin = 4.0f;
+  // Lower limits are met this many metres before the locomotive's front reaches their volume.
+  static constexpr float kLimitMargin = 3.0f;
 
   // Starts polling at the input system's next input phase.
   explicit Autopilot(InputSystem& input = InputSystem::Get());

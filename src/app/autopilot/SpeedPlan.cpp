@@ -35,6 +35,9 @@ Command Decide(float velocity, float allowed, float topSpeedUnits, bool braking)
   // the units the allowed velocity reads as. Below one unit any small value creeps (speed 0 reads
   // up to 2.24 m/s, and 0 is under every positive cut-out).
   const int units = SpeedUnits(allowed);
+  // Far under it, full power: the train's drive builds up slowly and in proportion to the
+  // accelerator, so a low setting would take most of a leg to get going.
+  if (units - SpeedUnits(velocity) > kFullPowerBelow) return {Pedal::Power, 1.0f};
   const float cutOut = units >= 1 ? static_cast<float>(units) : 0.5f;
   return {Pedal::Power, std::clamp(cutOut / topSpeedUnits, 0.0f, 1.0f)};
 }

@@ -41,12 +41,14 @@ struct Command {
 // What to do at `velocity` when `allowed` is the most the plan allows: brake above it (and keep
 // braking until a little under it, so the brake does not flutter), power towards it when under,
 // coast in between. `topSpeedUnits` is the train's top speed: the accelerator value is the
-// fraction of it at which the train stops adding drive.
+// fraction of it at which the train stops adding drive; far under the allowed velocity it is 1.
 Command Decide(float velocity, float allowed, float topSpeedUnits, bool braking);
 
 // Braking slack: the brake comes on this far (m/s) over the allowed velocity and goes off this
 // far under it.
 inline constexpr float kBrakeOnAbove = 0.25f;
 inline constexpr float kBrakeOffBelow = 0.5f;
+// More speed units than this under the allowed velocity, the accelerator goes to full.
+inline constexpr int kFullPowerBelow = 6;
 
 }  // namespace autopilot
