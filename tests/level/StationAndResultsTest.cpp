@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 
 #include "LevelFixture.h"
 #include "platform/core/GameObject.h"
@@ -176,6 +177,11 @@ struct CompletionCase {
   int storedAfter;   // -1: still no record
 };
 
+void PrintTo(const CompletionCase& c, std::ostream* os) {
+  *os << c.xp << " XP, " << c.stars << " stars, " << c.coins << " coins, stored " << c.storedBefore << " -> "
+      << c.storedAfter;
+}
+
 class CompletionTest : public StationTest, public ::testing::WithParamInterface<CompletionCase> {};
 
 TEST_P(CompletionTest, LastStopSavesStarsCoinsAndTheNextLevel) {
@@ -248,6 +254,8 @@ struct FailureCase {
   int language;
   const char* title;
 };
+
+void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.how << " in language " << c.language; }
 
 class FailureTest : public StationTest, public ::testing::WithParamInterface<FailureCase> {};
 
