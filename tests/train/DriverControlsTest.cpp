@@ -1,4 +1,13 @@
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
 #include "TrainTestSupport.h"
+#include "audio/SoundController.h"
+#include "platform/audio/Audio.h"
+#include "platform/audio/AudioClips.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/prefs/PlayerPrefs.h"
 #include "level/GameTimerHandler.h"
 #include "platform/render/Texture2D.h"
 #include "platform/ui/Image.h"
@@ -167,4 +176,69 @@ TEST_F(DriverControlsTest, SwitchSliderSpringsBackOnRelease) {
   slider->SetValue(-0.8f);
   spring->OnPointerUp(PointerEventData{});
   EXPECT_EQ(slider->value(), 0.0f);
+}
+
+// The controls' sounds, through the scene's sound controller on the recording backend.
+class DriverControlSoundsTest : public DriverControlsTest {
+ protected:
+  void SetUp() override {
+    std::string pattern = (std::filesystem::temp_directory_path() / "ferro-train-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+    PlayerPrefs::Open((dir_ / "prefs.sqlite").string());
+    Audio::UseRecorder();
+    DriverControlsTest::SetUp();
+    Engine::Get().BeginBatch();
+    sound = Engine::Get().CreateObject("SoundController")->AddComponent<SoundController>();
+    AudioSource** sources[] = {&sound->_ButtonSource, &sound->_ButtonSource2, &sound->_HornSource,
+                               &sound->_BreakSource,  &sound->_BGSource,      &sound->_TrainSource,
+                               &sound->_LevelFailed,  &sound->_LevelCompleted};
+    const char* names[] = {"ButtonSource", "ButtonSource2", "HornSource", "BreakSource",
+                           "BGSource",     "TrainSource",   "LevelFailed", "LevelCompleted"};
+    for (int i = 0; i < 8; ++i) {
+      *sources[i] = Engine::Get().CreateObject(names[i])->AddComponent<AudioSource>();
+      (*sources[i])->playOnAwake = false;
+    }
+    sound->_HornSource->clip = AudioClips::Get("horn");
+    sound->_BreakSource->clip = AudioClips::Get("brake");
+    sound->_BreakSource->loop = true;
+    Engine::Get().EndBatch();
+  }
+  void TearDown() override {
+    DriverControlsTest::TearDown();
+    PlayerPrefs::Close();
+    std::error_code ignored;
+    std::filesystem::remove_all(dir_, ignored);
+  }
+  SoundController* sound = nullptr;
+  std::filesystem::path dir_;
+};
+
+TEST_F(DriverControlSoundsTest, BrakeSoundsWhileAppliedAndStopsOnEveryRelease) {
+  Press(brake);
+  EXPECT_TRUE(sound->_BreakSource->isPlaying());
+  EXPECT_TRUE(GamePlayManager::goingSpeed);  // the brake sound resets the engine-sound choice
+  Release(brake);
+  EXPECT_FALSE(sound->_BreakSource->isPlaying());
+  // Paused: the press does nothing, the release still stops a brake sound left running.
+  GlobalVariables::mGameState = eGAME_STATE::Pause;
+  sound->_BreakSource->Play();
+  Press(brake);
+  Release(brake);
+  EXPECT_FALSE(sound->_BreakSource->isPlaying());
+  // Into reverse the reverse button brakes with its sound too.
+  GlobalVariables::mGameState = eGAME_STATE::GamePlay;
+  timer->isStartUpdate = true;
+  Press(reverse);
+  EXPECT_TRUE(sound->_BreakSource->isPlaying());
+  Release(reverse);
+  EXPECT_FALSE(sound->_BreakSource->isPlaying());
+}
+
+TEST_F(DriverControlSoundsTest, HornSoundsWhileHeld) {
+  auto* horn = Engine::Get().CreateObject("HornButton")->AddComponent<HornCheckScript>();
+  horn->OnPointerDown(PointerEventData{});
+  EXPECT_TRUE(sound->_HornSource->isPlaying());
+  horn->OnPointerUp(PointerEventData{});
+  EXPECT_FALSE(sound->_HornSource->isPlaying());
 }
