@@ -1,4 +1,4 @@
-// The train on real rails: a 600 m straight with a speed board, a horn zone, a platform-side
+// The train on real rails: a straight from z = -200 to 600 with a speed board, a horn zone, a platform-side
 // board, a station zone and (in the crash tests) an obstacle. The locomotive is the physics
 // module's default one; the train only turns its wheels and tunes their drag.
 #include <algorithm>
@@ -7,6 +7,7 @@
 #include "platform/physics/Collision.h"
 #include "platform/physics/RailLayout.h"
 #include "platform/physics/TrainBuilder.h"
+#include "platform/ui/Text.h"
 #include "train/TrainWheelsScript.h"
 #include "train/TriggerPropertiesForTrain.h"
 
@@ -25,7 +26,7 @@ class TrainOnTrackTest : public TrainTest {
     TrainTest::SetUp();
     gm = Manager();
     GameObject* track = Engine::Get().CreateObject("Track");
-    RailLayout(&track->transform(), {0.0f, 0.0f, 0.0f}, 0.0f).Straight(600.0f);
+    RailLayout(&track->transform(), {0.0f, 0.0f, -200.0f}, 0.0f).Straight(800.0f);
     builder = TrainBuilder::Create(DefaultTrainTemplate(0), {0.0f, 0.0f, 10.0f});
     const TrainBuilder::Vehicle& engine = builder->vehicles()[0];
     handler = engine.body->AddComponent<TrainCollisionHandler>();
@@ -169,4 +170,41 @@ TEST_F(TrainOnTrackTest, CoastingIntoTheObstacleOutsideGamePlayIsNoCrash) {
   EXPECT_EQ(GlobalVariables::mGameState, eGAME_STATE::Pause);
   EXPECT_FALSE(gm->mb_isCrashed);
   EXPECT_EQ(cow->GetComponent<Rigidbody>(), nullptr);
+}
+
+namespace {
+// The speed readout's part of the frame (it runs before the train's late update).
+class SpeedReadout : public Component {
+ public:
+  GamePlayManager* gm = nullptr;
+  void Update() override { gm->UpdatedSpeed(); }
+};
+}  // namespace
+
+TEST_F(TrainOnTrackTest, ReversingBrakesToAStandstillThenBacksSlowly) {
+  gm->_gSpeed = Engine::Get().CreateObject("SpeedText")->AddComponent<Text>();
+  Engine::Get().CreateObject("Readout")->AddComponent<SpeedReadout>()->gm = gm;
+  gm->f_DiffInSpeed = 1.0f;
+  ASSERT_TRUE(RunUntil([&] { return train->m_fTrainSpeed >= 20.0f; }, 20.0f));
+  // The reverse button, pressed and released: direction -1 and the accelerator at 3.
+  LevelEnabler::TrainDirection = -1;
+  LevelEnabler::ReverseDone = false;
+  gm->f_DiffInSpeed = 3.0f;
+  Rigidbody* body = builder->vehicles()[0].rigidbody;
+  bool rateWhileRolling = true;
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        if (!LevelEnabler::ReverseDone && train->m_fTrainSpeed > 1.0f && train->dragSpeed != 5.0f) rateWhileRolling = false;
+        return LevelEnabler::ReverseDone;
+      },
+      5.0f));
+  EXPECT_TRUE(rateWhileRolling);
+  EXPECT_EQ(gm->_gSpeed->text, "R0");
+  ASSERT_TRUE(RunUntil([&] { return body->velocity().z < -1.0f; }, 3.0f));  // backing now
+  EXPECT_FLOAT_EQ(train->dragSpeed, 10.0f);
+  float top = 0.0f;
+  RunUntil([&] { top = std::max(top, train->m_fTrainSpeed); return false; }, 3.0f);
+  EXPECT_LT(top, 12.0f);  // no torque from speed 5 on: the train coasts back slowly
+  EXPECT_LT(body->velocity().z, 0.0f);
+  EXPECT_EQ(gm->_gSpeed->text.substr(0, 1), "R");
 }
