@@ -160,13 +160,13 @@ std::string LevelSession::Prepare(const Setup& setup) {
 std::string LevelSession::CheckScene() const {
   if (!setup_.levelRun) return {};
   const std::string scene = SceneManager::ActiveSceneName();
-  GamePlayManager* gm = GamePlayManager::Instance.get();
-  if (!gm) return "\"" + scene + "\" is not a driving scene (it has no level controller)";
   if (const LevelEnabler* enabler = LevelEnabler::mee.get()) {
     bool found = false;
     for (const GameObject* root : enabler->levels_all) found = found || (root && root->name == enabler->LevelName);
     if (!found) return "\"" + scene + "\" has no level " + std::to_string(level());
   }
+  GamePlayManager* gm = GamePlayManager::Instance.get();
+  if (!gm) return "\"" + scene + "\" is not a driving scene (it has no level controller)";
   const std::size_t index = static_cast<std::size_t>(GlobalVariables::i_CurrentTrainSelected);
   if (index >= gm->_DiffTrains.size() || !gm->_DiffTrains[index])
     return "\"" + scene + "\" has no train " + std::to_string(train());

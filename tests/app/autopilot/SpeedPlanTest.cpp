@@ -60,9 +60,11 @@ TEST(SpeedPlanTest, PedalFollowsTheAllowedVelocity) {
   };
   for (const Case& c : cases) EXPECT_EQ(Decide(c.velocity, c.allowed, top, c.braking).pedal, c.pedal) << c.what;
 
-  // The accelerator puts the drive's cut-out at the units the allowed velocity reads as.
-  const Command cruise = Decide(5.0f, VelocityForUnits(30) + 0.1f, top, false);
-  EXPECT_FLOAT_EQ(cruise.accelerator, 30.0f / top);
+  // Near the allowed velocity the accelerator puts the drive's cut-out at the units it reads as;
+  // further under, full power.
+  const float allowed = VelocityForUnits(30) + 0.1f;
+  EXPECT_FLOAT_EQ(Decide(VelocityForUnits(30 - kFullPowerBelow), allowed, top, false).accelerator, 30.0f / top);
+  EXPECT_FLOAT_EQ(Decide(VelocityForUnits(29 - kFullPowerBelow), allowed, top, false).accelerator, 1.0f);
   // Under one unit any small value creeps; above the top speed it is full.
   EXPECT_FLOAT_EQ(Decide(0.0f, 2.0f, top, false).accelerator, 0.5f / top);
   EXPECT_FLOAT_EQ(Decide(0.0f, 100.0f, top, false).accelerator, 1.0f);
