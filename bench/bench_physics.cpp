@@ -1,11 +1,11 @@
 // One physics step of a level-sized world: a locomotive and four cars running at speed on a 3 km
-// loop of track in 5 m pieces, past 200 trigger volumes. The figure is the time of
+// loop of track in 5 m pieces, past 200 trigger volumes (argument 4); and of a small one, a
+// locomotive and one car on the same track (argument 1). The figure is the time of
 // PhysicsSystem::OnFixedStep: syncing transforms, the Bullet substeps, the rail guides, the trigger
 // tests and the callbacks.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <cstdlib>
 
 #include "platform/core/Engine.h"
 #include "platform/physics/BoxCollider.h"
@@ -29,7 +29,7 @@ struct Level {
 };
 
 // Two 1000 m straights joined by two half circles of 1000/pi m radius: 3 km around.
-Level BuildLevel() {
+Level BuildLevel(int cars) {
   Engine& e = Engine::Get();
   Engine::Get().Reset();
   Level level;
@@ -56,14 +56,13 @@ Level BuildLevel() {
     auto* box = v->AddComponent<BoxCollider>(glm::vec3(6.0f, 4.0f, i % 2 ? 0.2f : 3.0f));
     box->isTrigger = true;
   }
-  level.train = TrainBuilder::Create(DefaultTrainTemplate(4), {0.0f, 0.0f, 40.0f});
+  level.train = TrainBuilder::Create(DefaultTrainTemplate(cars), {0.0f, 0.0f, 80.0f});
   level.counter = level.train->vehicles()[0].body->AddComponent<Counter>();
   return level;
 }
 
 void BM_PhysicsStep(benchmark::State& state) {
-  if (const char* n = std::getenv("SUBSTEPS")) Physics::SetSubsteps(std::atoi(n));
-  Level level = BuildLevel();
+  Level level = BuildLevel(static_cast<int>(state.range(0)));
   PhysicsSystem& physics = PhysicsSystem::Get();
   const auto wheels = level.train->allWheels();
   Rigidbody* probe = wheels.front();
@@ -83,6 +82,6 @@ void BM_PhysicsStep(benchmark::State& state) {
   Engine::Get().Reset();
 }
 // A fixed number of steps, so every run times the same stretch of the loop.
-BENCHMARK(BM_PhysicsStep)->Unit(benchmark::kMicrosecond)->Iterations(6000);
+BENCHMARK(BM_PhysicsStep)->Arg(4)->Arg(1)->Unit(benchmark::kMicrosecond)->Iterations(6000);
 
 }  // namespace

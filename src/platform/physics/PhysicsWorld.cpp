@@ -216,6 +216,23 @@ struct PhysicsWorld::Impl {
       w_->PrepareContacts();
     }
 
+    // Static colliders (every rail piece of a level) join the broad phase only, not the object
+    // list that the island builder and the bounding-box update walk at every substep: they never
+    // move by themselves and never belong to an island.
+    void AddStatic(btCollisionObject* o, int group, int mask) {
+      btVector3 lo, hi;
+      o->getCollisionShape()->getAabb(o->getWorldTransform(), lo, hi);
+      o->setBroadphaseHandle(getBroadphase()->createProxy(lo, hi, o->getCollisionShape()->getShapeType(), o, group,
+                                                          mask, m_dispatcher1));
+    }
+    void RemoveStatic(btCollisionObject* o) {
+      btBroadphaseProxy* proxy = o->getBroadphaseHandle();
+      if (!proxy) return;
+      getBroadphase()->getOverlappingPairCache()->cleanProxyFromPairs(proxy, m_dispatcher1);
+      getBroadphase()->destroyProxy(proxy, m_dispatcher1);
+      o->setBroadphaseHandle(nullptr);
+    }
+
    private:
     Impl* w_;
   };
@@ -345,7 +362,7 @@ struct PhysicsWorld::Impl {
       if (j && j->c) dyn->removeConstraint(j->c.get());
     for (auto& s : shapes) {
       if (!s) continue;
-      if (s->solid) dyn->removeCollisionObject(s->solid.get());
+      if (s->solid) dyn->RemoveStatic(s->solid.get());
       if (s->ghost) triggers->removeCollisionObject(s->ghost.get());
     }
     for (auto& b : bodies)
@@ -472,7 +489,7 @@ struct PhysicsWorld::Impl {
       s.solid->setFriction(s.desc.friction);
       s.solid->setRestitution(s.desc.bounciness);
       s.solid->setActivationState(ISLAND_SLEEPING);  // never moves by itself: no bounding-box updates
-      dyn->addCollisionObject(s.solid.get(), btBroadphaseProxy::StaticFilter,
+      dyn->AddStatic(s.solid.get(), btBroadphaseProxy::StaticFilter,
                               btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
     }
     auto ghostObject = [&s, this] {
@@ -495,7 +512,7 @@ struct PhysicsWorld::Impl {
 
   void Unplace(ShapeRec& s) {
     if (s.solid) {
-      dyn->removeCollisionObject(s.solid.get());
+      dyn->RemoveStatic(s.solid.get());
       s.solid.reset();
     }
     if (s.ghost) {

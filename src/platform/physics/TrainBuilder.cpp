@@ -117,40 +117,32 @@ bool TrainBuilder::IsOnRails() const {
   return false;
 }
 
-// Trains in scene files: "trainTemplate": [{"name": "Engine", "bodyMass": 20, ...}, ...]; a missing
-// key keeps the default.
-template <>
-struct FieldCodec<VehicleTemplate> {
-  static void Read(const nlohmann::json& j, FieldContext& ctx, VehicleTemplate& out) {
-    if (!j.is_object()) {
-      ctx.Error("a vehicle must be an object of named values");
-      return;
-    }
-    auto read = [&](const char* key, auto& field) {
-      if (j.contains(key)) FieldCodec<std::decay_t<decltype(field)>>::Read(j.at(key), ctx, field);
-    };
-    read("name", out.name);
-    read("tag", out.tag);
-    read("bodySize", out.bodySize);
-    read("bodyClearance", out.bodyClearance);
-    read("bodyMass", out.bodyMass);
-    read("centerOfMass", out.centerOfMass);
-    read("axles", out.axles);
-    read("gauge", out.gauge);
-    read("wheelRadius", out.wheelRadius);
-    read("wheelMass", out.wheelMass);
-    read("wheelFriction", out.wheelFriction);
-    read("wheelMaxAngularVelocity", out.wheelMaxAngularVelocity);
-    read("frontCoupler", out.frontCoupler);
-    read("rearCoupler", out.rearCoupler);
+void FieldCodec<VehicleTemplate>::Read(const nlohmann::json& j, FieldContext& ctx, VehicleTemplate& out) {
+  if (!j.is_object()) {
+    ctx.Error("a vehicle must be an object of named values");
+    return;
   }
-};
+  auto read = [&](const char* key, auto& field) {
+    if (j.contains(key)) FieldCodec<std::decay_t<decltype(field)>>::Read(j.at(key), ctx, field);
+  };
+  read("name", out.name);
+  read("tag", out.tag);
+  read("bodySize", out.bodySize);
+  read("bodyClearance", out.bodyClearance);
+  read("bodyMass", out.bodyMass);
+  read("centerOfMass", out.centerOfMass);
+  read("axles", out.axles);
+  read("gauge", out.gauge);
+  read("wheelRadius", out.wheelRadius);
+  read("wheelMass", out.wheelMass);
+  read("wheelFriction", out.wheelFriction);
+  read("wheelMaxAngularVelocity", out.wheelMaxAngularVelocity);
+  read("frontCoupler", out.frontCoupler);
+  read("rearCoupler", out.rearCoupler);
+}
 
-template <>
-struct FieldCodec<TrainTemplate> {
-  static void Read(const nlohmann::json& j, FieldContext& ctx, TrainTemplate& out) {
-    FieldCodec<std::vector<VehicleTemplate>>::Read(j, ctx, out.vehicles);
-  }
-};
+void FieldCodec<TrainTemplate>::Read(const nlohmann::json& j, FieldContext& ctx, TrainTemplate& out) {
+  FieldCodec<std::vector<VehicleTemplate>>::Read(j, ctx, out.vehicles);
+}
 
 FERRO_COMPONENT(TrainBuilder) { type.Field("trainTemplate", &TrainBuilder::trainTemplate); }

@@ -13,12 +13,24 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/Registry.h"
 #include "platform/physics/TrainTemplate.h"
 
 class GameObject;
 class RailGuide;
 class Rigidbody;
 class Transform;
+
+// Templates in scene data: an array of vehicles, each an object of the VehicleTemplate fields by
+// name ("bodyMass": 20, "axles": [-4, 4], ...); a missing field keeps its default.
+template <>
+struct FieldCodec<VehicleTemplate> {
+  static void Read(const nlohmann::json& j, FieldContext& ctx, VehicleTemplate& out);
+};
+template <>
+struct FieldCodec<TrainTemplate> {
+  static void Read(const nlohmann::json& j, FieldContext& ctx, TrainTemplate& out);
+};
 
 class TrainBuilder : public Component {
  public:

@@ -2,7 +2,10 @@
 #include <vector>
 
 #include "PhysicsFixture.h"
+#include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Collision.h"
+#include "platform/physics/MeshCollider.h"
+#include "platform/physics/SphereCollider.h"
 
 namespace {
 
@@ -78,4 +81,110 @@ TEST_F(CollisionTest, TheLocomotiveHitsAnObstacleOnTheTrack) {
   }
   // The rails it rolls on are plain contacts of the wheels, never of the body.
   for (const Collision& c : log->hits) EXPECT_EQ(c.gameObject, obstacle);
+}
+
+TEST_F(CollisionTest, EveryShapeRestsOnATriangleFloorAtItsOwnHeight) {
+  // A static mesh floor: two triangles at y = 0.
+  GameObject* floor = Engine::Get().CreateObject("Floor");
+  auto* mesh = floor->AddComponent<MeshCollider>();
+  mesh->SetMesh({{-20, 0, -20}, {20, 0, -20}, {20, 0, 20}, {-20, 0, 20}}, {0, 2, 1, 0, 3, 2});
+
+  struct Case {
+    const char* name;
+    float restY;  // centre height at rest
+  };
+  const Case cases[] = {{"box", 1.0f}, {"sphere", 0.5f}, {"capsule", 0.4f}, {"hull", 0.75f}};
+  std::vector<GameObject*> bodies;
+  float x = -12.0f;
+  for (const Case& c : cases) {
+    GameObject* g = Engine::Get().CreateObject(c.name);
+    g->transform().SetPosition({x, 3.0f, 0.0f});
+    x += 6.0f;
+    const std::string n = c.name;
+    if (n == "box") {
+      g->AddComponent<BoxCollider>(glm::vec3(1.0f));
+      g->transform().SetLocalScale({1.0f, 2.0f, 1.0f});  // a 1 x 2 x 1 box
+    } else if (n == "sphere") {
+      g->AddComponent<SphereCollider>(0.5f);
+    } else if (n == "capsule") {
+      auto* cap = g->AddComponent<CapsuleCollider>();
+      cap->radius = 0.4f;
+      cap->height = 3.0f;
+      cap->direction = 0;  // lying along x
+    } else {
+      auto* hull = g->AddComponent<MeshCollider>();
+      hull->vertices = {{-0.75f, -0.75f, -0.75f}, {0.75f, -0.75f, -0.75f}, {0.75f, -0.75f, 0.75f}, {-0.75f, -0.75f, 0.75f},
+                        {-0.75f, 0.75f, -0.75f},  {0.75f, 0.75f, -0.75f},  {0.75f, 0.75f, 0.75f},  {-0.75f, 0.75f, 0.75f}};
+      hull->convex = true;
+    }
+    g->AddComponent<Rigidbody>();
+    bodies.push_back(g);
+  }
+  Steps(200);
+  for (std::size_t i = 0; i < bodies.size(); ++i) {
+    // Convex hulls carry Bullet's collision margin on top of their points.
+    const float tolerance = std::string(cases[i].name) == "hull" ? 0.06f : 0.02f;
+    EXPECT_NEAR(bodies[i]->transform().Position().y, cases[i].restY, tolerance) << cases[i].name;
+    EXPECT_GT(bodies[i]->transform().Up().y, 0.99f) << cases[i].name << " stays upright";
+  }
+}
+
+TEST_F(CollisionTest, MaterialsDecideSlidingAndBouncingAndLayersCanPassThrough) {
+  struct Case {
+    const char* name;
+    float friction, bounciness;
+    int layer;
+    bool slides, bounces, fallsThrough;
+  };
+  const Case cases[] = {
+      {"ice", 0.0f, 0.0f, 0, true, false, false},
+      {"rubber", 1.0f, 1.0f, 0, false, true, false},
+      {"ghost", 0.6f, 0.0f, 8, false, false, true},
+  };
+  Physics::IgnoreLayerCollision(8, 0);
+  float x = -10.0f;
+  for (const Case& c : cases) {
+    GameObject* floor = Box(std::string(c.name) + "Floor", {x, -0.5f, 0.0f}, {4.0f, 1.0f, 60.0f});
+    floor->GetComponent<Collider>()->SetMaterial(c.friction, c.bounciness);
+    // One crate slides along the floor, one falls on it from 2 m.
+    GameObject* slider = Box(std::string(c.name) + "Slider", {x, 0.5f, -20.0f}, glm::vec3(1.0f));
+    slider->GetComponent<Collider>()->SetMaterial(c.friction, c.bounciness);
+    auto* sliding = slider->AddComponent<Rigidbody>();
+    GameObject* faller = Engine::Get().CreateObject(std::string(c.name) + "Ball");
+    faller->transform().SetPosition({x, 2.5f, 20.0f});
+    faller->layer = c.layer;
+    faller->AddComponent<SphereCollider>(0.5f)->SetMaterial(c.friction, c.bounciness);
+    faller->AddComponent<Rigidbody>();
+    Steps(1);
+    sliding->SetVelocity({0.0f, 0.0f, 5.0f});
+    x += 10.0f;
+  }
+  float highest[3] = {-1e9f, -1e9f, -1e9f};
+  for (int step = 0; step < 150; ++step) {
+    Steps(1);
+    for (int i = 0; i < 3; ++i) {
+      const float y = GameObject::Find(std::string(cases[i].name) + "Ball")->transform().Position().y;
+      if (step > 40) highest[i] = std::max(highest[i], y);  // after the first landing
+    }
+  }
+  for (int i = 0; i < 3; ++i) {
+    const Case& c = cases[i];
+    const float z = GameObject::Find(std::string(c.name) + "Slider")->transform().Position().z;
+    const float y = GameObject::Find(std::string(c.name) + "Ball")->transform().Position().y;
+    if (c.slides) {
+      EXPECT_GT(z, -5.5f) << c.name << ": 3 s at 5 m/s without friction";
+    } else {
+      EXPECT_LT(z, -15.0f) << c.name << ": friction stops it";
+    }
+    if (c.fallsThrough) {
+      EXPECT_LT(y, -5.0f) << c.name;
+      continue;
+    }
+    EXPECT_GT(y, 0.4f) << c.name;
+    if (c.bounces) {
+      EXPECT_GT(highest[i], 1.5f) << c.name;
+    } else {
+      EXPECT_LT(highest[i], 0.6f) << c.name;
+    }
+  }
 }

@@ -68,7 +68,8 @@ TEST_F(TrainOnRailsTest, TorqueBringsTheTrainToThirtyMetresASecond) {
   // Still on the straight, still on its rails, standing upright.
   EXPECT_LT(train->vehicles()[0].body->transform().Position().z, 200.0f);
   EXPECT_TRUE(train->IsOnRails());
-  EXPECT_NEAR(std::abs(train->vehicles()[0].body->transform().Position().x), 0.0f, 0.01f);
+  for (const glm::vec3& a : Anchors(train)) EXPECT_NEAR(a.x, 0.0f, 0.01f);
+  for (const auto& v : train->vehicles()) EXPECT_GT(v.body->transform().Up().y, 0.9999f);
 }
 
 TEST_F(TrainOnRailsTest, StaysOnTheRailsThroughTheCurveAtThirty) {
