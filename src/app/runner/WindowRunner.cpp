@@ -5,10 +5,29 @@
 
 #include "app/autopilot/LevelRun.h"
 #include "app/runner/HeadlessRunner.h"
+#include "level/GamePlayManager.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneManager.h"
+#include "platform/core/EngineSystem.h"
+#include "platform/core/GameObject.h"
 #include "platform/sdl/DesktopApp.h"
+#include "train/TrainKeyboardControls.h"
+
+namespace {
+
+// The desktop keyboard drives the train too: every driving scene loaded in the window gets the
+// keyboard mapping unless the scene already carries one.
+class KeyboardDriving final : public EngineSystem {
+ public:
+  void OnSceneLoaded() override {
+    Engine& engine = Engine::Get();
+    if (GamePlayManager::Instance && !engine.FindObjectOfType<TrainKeyboardControls>())
+      engine.CreateObject("KeyboardControls")->AddComponent<TrainKeyboardControls>();
+  }
+};
+
+}  // namespace
 
 int RunWindow(const RunOptions& options) {
   DesktopOptions desktop;
@@ -31,8 +50,11 @@ int RunWindow(const RunOptions& options) {
   // --autopilot lets the player watch the train drive itself; the level's summary line is printed
   // when the level has ended and the window closes.
   autopilot::LevelSession session;
+  KeyboardDriving keyboard;
+  Engine::Get().AddSystem(&keyboard);
   if (std::string problem = PrepareRun(options, &session); !problem.empty()) {
     std::cerr << "ferrovale: " << problem << "\n";
+    Engine::Get().RemoveSystem(&keyboard);
     Audio::Shutdown();
     return 2;
   }
@@ -45,6 +67,7 @@ int RunWindow(const RunOptions& options) {
                                              app.framesRun())
               << "\n";
   }
+  Engine::Get().RemoveSystem(&keyboard);
   Audio::Shutdown();
   return status;
 }

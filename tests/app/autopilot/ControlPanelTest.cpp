@@ -13,6 +13,9 @@
 #include "train/HornCheckScript.h"
 #include "train/TrainBreakScript.h"
 #include "train/TrainDirectionChangeController.h"
+#include "train/TrainKeyboardControls.h"
+#include "level/GameTimerHandler.h"
+#include "level/LevelEnabler.h"
 
 using autopilot::ControlPanel;
 
@@ -148,6 +151,75 @@ TEST_F(ControlPanelTest, NothingIsPressedOutsideDrivingOrThroughACover) {
   Act([&](InputSystem& in) { panel.HoldBrake(in, true); });
   EXPECT_FALSE(gm->mb_IsBreak);
   EXPECT_FALSE(panel.brakeHeld());
+}
+
+}  // namespace
+
+// The desktop keyboard works the same controls (the window adds TrainKeyboardControls to every
+// driving scene).
+namespace {
+
+class KeyboardControlsTest : public ControlPanelTest {
+ protected:
+  void SetUp() override {
+    ControlPanelTest::SetUp();
+    Engine::Get().CreateObject("KeyboardControls")->AddComponent<TrainKeyboardControls>();
+    Frame();
+  }
+  static void Key(KeyCode k, bool down) {
+    InputSystem::Get().Push(down ? RawInputEvent::KeyPressed(k) : RawInputEvent::KeyReleased(k));
+    Frame();
+  }
+};
+
+TEST_F(KeyboardControlsTest, KeysWorkTheDrivingControls) {
+  // Up held for half the lever's travel time: half way up (frames of 1/60 s).
+  Key(KeyCode::UpArrow, true);
+  for (int i = 1; i < 45; ++i) Frame();
+  Key(KeyCode::UpArrow, false);
+  EXPECT_NEAR(accel->value(), 0.5f, 0.03f);
+  Key(KeyCode::DownArrow, true);
+  for (int i = 0; i < 120; ++i) Frame();
+  EXPECT_FLOAT_EQ(accel->value(), 0.0f);
+  Key(KeyCode::DownArrow, false);
+
+  Key(KeyCode::Space, true);
+  EXPECT_TRUE(gm->mb_IsBreak);
+  Frame();
+  EXPECT_TRUE(gm->mb_IsBreak) << "held with the key";
+  Key(KeyCode::Space, false);
+  EXPECT_FALSE(gm->mb_IsBreak);
+
+  Key(KeyCode::H, true);
+  EXPECT_TRUE(horn->isHornClick);
+  Key(KeyCode::H, false);
+  EXPECT_FALSE(horn->isHornClick);
+
+  Key(KeyCode::RightArrow, true);
+  EXPECT_FLOAT_EQ(swipe->value(), 1.0f);
+  Key(KeyCode::RightArrow, false);
+  EXPECT_FLOAT_EQ(swipe->value(), 0.0f) << "springs back";
+  Key(KeyCode::LeftArrow, true);
+  EXPECT_FLOAT_EQ(swipe->value(), -1.0f);
+  Key(KeyCode::LeftArrow, false);
+  EXPECT_FLOAT_EQ(swipe->value(), 0.0f);
+}
+
+TEST_F(KeyboardControlsTest, RTogglesTheDirectionOnceTheCountdownRuns) {
+  TrainBreakScript* reverse = MakeImage("Reverse", &accel->transform().Parent()->gameObject().transform(), 800, 100, 80, 80)
+                                  ->gameObject()
+                                  .AddComponent<TrainBreakScript>();
+  reverse->isReverse = true;
+  GameTimerHandler* timer = Engine::Get().CreateObject("Timer")->AddComponent<GameTimerHandler>();
+  timer->UpdateTime(100);  // a running leg, or the countdown would fail the level at once
+  timer->isStartUpdate = true;
+  Frame();
+  Key(KeyCode::R, true);
+  Key(KeyCode::R, false);
+  EXPECT_EQ(LevelEnabler::TrainDirection, -1);
+  Key(KeyCode::R, true);
+  Key(KeyCode::R, false);
+  EXPECT_EQ(LevelEnabler::TrainDirection, 1);
 }
 
 }  // namespace
