@@ -117,11 +117,17 @@ class Interface {
     timer.Child(timerText);
     c.Child(timer);
     Obj xp("XPPanel");
-    xp.Add(Rect({0.5f, 1.0f}, {255, -20}, {220, 64})).Add(ImageC("panel", {1, 1, 1, 0.92f}, false));
-    xp.Child(Label("XPGained", Rect({0.0f, 0.5f}, {16, 0}, {90, 50}), "0", 30, {1, 1, 1, 1}, "MiddleLeft"));
-    xp.Child(Label("XPUnit", Rect({0.0f, 0.5f}, {16, -22}, {90, 20}), "XP", 16, {0.75f, 0.8f, 0.9f, 1.0f}, "MiddleLeft"));
-    for (int i = 1; i <= 3; ++i)
-      xp.Child(Picture("Star" + std::to_string(i), Rect({1.0f, 0.5f}, {-12.0f - 38.0f * static_cast<float>(3 - i), 0}, {36, 36}), "star"));
+    xp.Add(Rect({0.5f, 1.0f}, {280, -20}, {260, 64})).Add(ImageC("panel", {1, 1, 1, 0.92f}, false));
+    xp.Child(Label("XPUnit", Rect({0.0f, 0.5f}, {14, 0}, {40, 30}), "XP", 18, {0.75f, 0.8f, 0.9f, 1.0f}, "MiddleLeft"));
+    xp.Child(Label("XPGained", Rect({0.0f, 0.5f}, {46, 0}, {80, 50}), "0", 30, {1, 1, 1, 1}, "MiddleLeft"));
+    // Empty slots, with the stars over them shown as they are earned.
+    for (int i = 1; i <= 3; ++i) {
+      const Json at = Rect({1.0f, 0.5f}, {-12.0f - 38.0f * static_cast<float>(3 - i), 0}, {36, 36});
+      xp.Child(Picture("StarSlot" + std::to_string(i), at, "star_empty"));
+      Obj star = Picture("Star" + std::to_string(i), at, "star");
+      star.json()["components"][1]["enabled"] = false;
+      xp.Child(star);
+    }
     c.Child(xp);
     c.Child(Button("CameraButton", Rect({1, 1}, {-20, -20}, {84, 84}), "button_blue", "CAM", 22));
     c.Child(Button("Light", Rect({1, 1}, {-116, -20}, {84, 84}), "button_blue", "LIGHT", 18));
@@ -136,7 +142,8 @@ class Interface {
     accel.Child(fillArea);
     Obj handleArea("HandleArea");
     handleArea.Add(Stretch());
-    handleArea.Child(Obj("Handle").Add(Centered({0, 0}, {110, 56})).Add(ImageC("slider_handle_vertical")));
+    // The slider stretches its handle across the track: the size is what it adds to that.
+    handleArea.Child(Obj("Handle").Add(Centered({0, 0}, {26, 56})).Add(ImageC("slider_handle_vertical")));
     accel.Child(handleArea);
     accel.Child(Label("PowerLabel", Rect({0.5f, 1.0f}, {0, 34}, {120, 30}), "POWER", 20));
     accel.Add(Json{{"type", "Slider"},
@@ -185,9 +192,9 @@ class Interface {
     sw.Child(Picture("ArrowRight", Rect({1.0f, 0.5f}, {-14, 0}, {44, 44}), "arrow_right"));
     Obj swHandleArea("HandleArea");
     swHandleArea.Add(Stretch());
-    swHandleArea.Child(Obj("Handle").Add(Centered({0, 0}, {80, 80})).Add(ImageC("slider_handle")));
+    swHandleArea.Child(Obj("Handle").Add(Centered({0, 0}, {80, 14})).Add(ImageC("slider_handle")));
     sw.Child(swHandleArea);
-    sw.Child(Label("SwitchLabel", Rect({0.5f, 1.0f}, {0, 26}, {240, 26}), "SWITCH", 18));
+    sw.Child(Label("SwitchLabel", Rect({0.5f, 1.0f}, {0, 40}, {240, 26}), "SWITCH", 18));
     sw.Add(Json{{"type", "Slider"},
                 {"direction", "LeftToRight"},
                 {"minValue", -1.0},

@@ -616,7 +616,7 @@ class LevelWriter {
     const glm::vec3 centre = 0.5f * (lo + hi);
     scenery.Child(Obj("Ground").At({centre.x, kGroundY, centre.z}).Shape(
         Json{{"primitive", "Plane"}, {"width", Round(hi.x - lo.x + 2 * margin)}, {"depth", Round(hi.z - lo.z + 2 * margin)}, {"cells", 16}},
-        Material({0.07f, 0.11f, 0.06f}, glm::vec3(0.0f), 0.0f)));
+        Material({0.09f, 0.14f, 0.08f}, glm::vec3(0.0f), 0.0f)));
     static const glm::vec3 kWalls[] = {{0.78f, 0.74f, 0.66f}, {0.7f, 0.62f, 0.5f}, {0.6f, 0.66f, 0.72f}, {0.74f, 0.56f, 0.42f}, {0.62f, 0.36f, 0.3f}};
     static const glm::vec3 kRoofs[] = {{0.4f, 0.12f, 0.1f}, {0.22f, 0.24f, 0.28f}, {0.32f, 0.2f, 0.12f}};
     int houses = 0, trees = 0, lamps = 0;

@@ -51,7 +51,7 @@ Json SharedObjects(const std::vector<LevelLayout>& levels) {
                                   {"groundColor", Rgba({0.02f, 0.03f, 0.03f, 1.0f})},
                                   {"ambientSkyColor", Rgba({0.3f, 0.36f, 0.55f, 1.0f})},
                                   {"ambientGroundColor", Rgba({0.1f, 0.1f, 0.12f, 1.0f})},
-                                  {"ambientIntensity", 0.75}})
+                                  {"ambientIntensity", 1.0}})
                         .json());
   objects.push_back(Obj("Main Camera")
                         .Tag("MainCamera")

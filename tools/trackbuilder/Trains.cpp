@@ -113,7 +113,10 @@ Obj Engine(Shape shape, const Livery& l, std::vector<std::string>& lights) {
   const Json body = Material(l.body, glm::vec3(0.0f), 0.45f);
   const Json trim = Material(l.trim, l.trim * 0.15f, 0.45f);
   const Json dark = Material({0.08f, 0.08f, 0.09f}, glm::vec3(0.0f), 0.6f);
-  const Json glass = Material({0.1f, 0.14f, 0.2f}, {0.02f, 0.04f, 0.06f}, 0.9f);
+  // Cab glass is see-through: the driver's view looks out through it.
+  Json glass = Material({0.35f, 0.45f, 0.55f}, {0.02f, 0.04f, 0.06f}, 0.9f);
+  glass["color"] = Rgba({0.35f, 0.45f, 0.55f, 0.22f});
+  glass["blend"] = "Transparent";
   switch (shape) {
     case Shape::Diesel:
       // A long hood with the cab at the front.
@@ -170,12 +173,14 @@ Obj Engine(Shape shape, const Livery& l, std::vector<std::string>& lights) {
   // Camera anchors, moving with the engine.
   const float cabZ = shape == Shape::Steam ? -3.2f : 5.4f;
   e.Child(Obj("DriverView").At({0.55f, 3.35f, cabZ}));
-  e.Child(Obj("FreeHandDriverView").At({0.0f, 2.6f, 4.0f}));
+  // The free view circles this point at 10 m: behind the engine it looks over the first coach.
+  e.Child(Obj("FreeHandDriverView").At({0.0f, 3.0f, 1.0f}));
   const glm::vec3 full(15.0f, 5.5f, -2.0f);
   e.Child(Obj("TrainFullView").At(full).Rot(LookEuler(full, {0.0f, 2.0f, -10.0f})));
   for (float side : {-1.0f, 1.0f}) {
-    const glm::vec3 p(side * 6.5f, 3.4f, -1.0f);
-    e.Child(Obj(side < 0 ? "StationViewLeft" : "StationViewRight").At(p).Rot(LookEuler(p, {side * 1.6f, 1.6f, -17.0f})));
+    // Over the platform ahead of the cab, looking back along the doors.
+    const glm::vec3 p(side * 4.6f, 3.3f, 3.0f);
+    e.Child(Obj(side < 0 ? "StationViewLeft" : "StationViewRight").At(p).Rot(LookEuler(p, {side * 1.4f, 1.5f, -16.0f})));
   }
   return e;
 }
