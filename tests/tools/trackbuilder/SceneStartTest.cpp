@@ -1,0 +1,71 @@
+// Each level of the theme scene starts as the game expects: only its root is on, the chosen
+// locomotive stands on the rails at "TrainPos", and the opening views hand over to driving.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <unistd.h>
+
+#include "level/GamePlayManager.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/Transform.h"
+#include "platform/physics/RailGuide.h"
+#include "platform/prefs/PlayerPrefs.h"
+#include "platform/scene/SceneFiles.h"
+#include "state/GlobalVariables.h"
+
+namespace {
+
+class SceneStartTest : public ::testing::TestWithParam<std::tuple<int, int>> {
+ protected:
+  void SetUp() override {
+    prefs_ = std::filesystem::temp_directory_path() / ("ferrovale-scenestart-" + std::to_string(::getpid()) + ".sqlite");
+    PlayerPrefs::Open(prefs_.string());
+    ASSERT_TRUE(SceneFiles::Install(FERRO_CONTENT_DIR));
+  }
+  void TearDown() override {
+    Engine::Get().Reset();
+    SceneManager::Reset();
+    PlayerPrefs::Close();
+    std::filesystem::remove(prefs_);
+    GlobalVariables::iCurrentLevel = 1;
+    GlobalVariables::i_CurrentTrainSelected = 0;
+  }
+  std::filesystem::path prefs_;
+};
+
+}  // namespace
+
+TEST_P(SceneStartTest, TheTrainWaitsOnItsRailsUntilTheOpeningViewsEnd) {
+  const auto [level, train] = GetParam();
+  GlobalVariables::iCurrentLevel = level;
+  GlobalVariables::i_CurrentTrainSelected = train;
+  ASSERT_TRUE(SceneManager::LoadSceneNow("GreenIland_theme")) << SceneManager::LastError();
+  // The opening views take 3.5 s; then driving starts with the train where it was put.
+  for (int i = 0; i < 240; ++i) Engine::Get().Frame(1.0f / 60.0f);
+  EXPECT_EQ(GlobalVariables::mGameState, eGAME_STATE::GamePlay);
+
+  const std::string name = "Level" + std::to_string(level);
+  for (const char* root : {"Level3", "Level6", "Level10"}) {
+    GameObject* g = nullptr;
+    for (GameObject* r : Engine::Get().RootObjects())
+      if (r->name == root) g = r;
+    ASSERT_NE(g, nullptr) << root;
+    EXPECT_EQ(g->activeSelf(), name == root) << root;
+  }
+  ASSERT_NE(GamePlayManager::Instance.get(), nullptr);
+  GameObject* trainObject = GamePlayManager::Instance->_CurrentTrainObject;
+  ASSERT_NE(trainObject, nullptr);
+  Transform* engine = trainObject->transform().Find("Engine");
+  ASSERT_NE(engine, nullptr);
+  auto* guide = engine->gameObject().GetComponent<RailGuide>();
+  ASSERT_NE(guide, nullptr);
+  EXPECT_TRUE(guide->IsOnRails());
+  const glm::vec3 start = GameObject::Find("TrainPos")->transform().Position();
+  EXPECT_LT(glm::length(engine->Position() - start), 0.5f) << "held at the start while the views played";
+  EXPECT_GT(engine->Position().y, start.y - 0.2f) << "standing on the rails, not sunk through them";
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, SceneStartTest,
+                         ::testing::Values(std::make_tuple(3, 0), std::make_tuple(6, 1), std::make_tuple(10, 2)));
