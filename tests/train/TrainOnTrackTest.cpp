@@ -5,6 +5,7 @@
 
 #include "TrainTestSupport.h"
 #include "platform/physics/Collision.h"
+#include "platform/physics/Physics.h"
 #include "platform/physics/RailLayout.h"
 #include "platform/physics/TrainBuilder.h"
 #include "platform/ui/Text.h"
@@ -207,4 +208,25 @@ TEST_F(TrainOnTrackTest, ReversingBrakesToAStandstillThenBacksSlowly) {
   EXPECT_LT(top, 12.0f);  // no torque from speed 5 on: the train coasts back slowly
   EXPECT_LT(body->velocity().z, 0.0f);
   EXPECT_EQ(gm->_gSpeed->text.substr(0, 1), "R");
+}
+
+TEST_F(TrainOnTrackTest, SameDriveTwiceEndsInTheSameState) {
+  // Drive, brake and stop; then the same again in a fresh scene. Every body must end bit for bit
+  // where it did the first time.
+  auto drive = [&] {
+    Volume(eTRIGGER_STATE::StationStop, 60.0f, 120.0f);
+    gm->f_DiffInSpeed = 1.0f;
+    RunUntil([&] { return FrontZ() > 50.0f; }, 20.0f);
+    PressBrake();
+    RunUntil([&] { return GlobalVariables::mGameState == eGAME_STATE::Station; }, 20.0f);
+    Frames(10);
+    return std::make_pair(Physics::StateHash(), Time::frameCount);
+  };
+  const auto first = drive();
+  TearDown();
+  SetUp();
+  const auto second = drive();
+  EXPECT_EQ(GlobalVariables::mGameState, eGAME_STATE::Station);
+  EXPECT_EQ(first.first, second.first);
+  EXPECT_EQ(first.second, second.second);
 }
