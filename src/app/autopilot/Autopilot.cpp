@@ -8,6 +8,7 @@
 #include "level/LevelEnabler.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
@@ -52,6 +53,8 @@ void Autopilot::Poll(InputSystem& input) {
     boundTo_ = Handle<GamePlayManager>(gm);
     CollectBoards();
     travel_ = glm::vec3(0.0f);
+    lastVelocity_ = -1.0f;
+    acceleration_ = 0.0f;
     braking_ = false;
     brakeSince_ = -1.0;
   }
@@ -110,6 +113,12 @@ void Autopilot::Drive(InputSystem& input, GamePlayManager& gm) {
   TrainCollisionHandler* engine = train._scrEngineColliderScript;
   const glm::vec3 here = engine ? engine->gameObject().transform().Position() : train.gameObject().transform().Position();
 
+  // The acceleration over the last frames: where the velocity is heading.
+  const float dt = Time::deltaTime;
+  if (lastVelocity_ >= 0.0f && dt > 0.0f) acceleration_ = 0.7f * acceleration_ + 0.3f * (v - lastVelocity_) / dt;
+  lastVelocity_ = v;
+  const float predicted = v + std::max(acceleration_, 0.0f) * kLookAhead;
+
   const glm::vec3 flatVelocity = Flat(velocity);
   if (glm::length(flatVelocity) > 0.5f) {
     travel_ = glm::normalize(flatVelocity);
@@ -153,7 +162,7 @@ void Autopilot::Drive(InputSystem& input, GamePlayManager& gm) {
 
   const float ceiling = CruiseVelocity(train.m_iSpeedLimiterValue);
   allowed_ = stopNow ? 0.0f : AllowedVelocity(caps, deceleration_ * kDecelerationTrust, ceiling);
-  const Command command = stopNow ? Command{Pedal::Brake, 0.0f} : Decide(v, allowed_, train._fMaxSpeedOfTrain, braking_);
+  const Command command = stopNow ? Command{Pedal::Brake, 0.0f} : Decide(v, predicted, allowed_, train._fMaxSpeedOfTrain, braking_);
   braking_ = command.pedal == Pedal::Brake;
   LearnDeceleration(v, braking_);
 

@@ -37,6 +37,8 @@ class Autopilot final : public InputSource {
   static constexpr float kCreepVelocity = 2.0f;
   // Lower limits are met this many metres before the locomotive's front reaches their volume.
   static constexpr float kLimitMargin = 3.0f;
+  // Seconds of the present acceleration the drive looks ahead before letting go.
+  static constexpr float kLookAhead = 0.6f;
 
   // Starts polling at the input system's next input phase.
   explicit Autopilot(InputSystem& input = InputSystem::Get());
@@ -61,6 +63,8 @@ class Autopilot final : public InputSource {
   std::vector<Handle<TriggerPropertiesForTrain>> limitBoards_;
   glm::vec3 travel_{0.0f};  // horizontal direction of travel, unit length once known
   float allowed_ = 0.0f;
+  float lastVelocity_ = -1.0f;
+  float acceleration_ = 0.0f;  // smoothed, m/s^2
   float deceleration_ = kInitialDeceleration;
   bool braking_ = false;
   // The braking being measured: its start and the velocity then.

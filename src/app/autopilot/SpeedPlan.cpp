@@ -27,17 +27,17 @@ float AllowedVelocity(const std::vector<SpeedCap>& caps, float deceleration, flo
   return std::max(allowed, 0.0f);
 }
 
-Command Decide(float velocity, float allowed, float topSpeedUnits, bool braking) {
+Command Decide(float velocity, float predicted, float allowed, float topSpeedUnits, bool braking) {
   if (velocity > allowed + kBrakeOnAbove || (braking && velocity > allowed - kBrakeOffBelow))
     return {Pedal::Brake, 0.0f};
-  if (velocity >= allowed || topSpeedUnits <= 0.0f) return {Pedal::Coast, 0.0f};
+  if (std::max(velocity, predicted) >= allowed || topSpeedUnits <= 0.0f) return {Pedal::Coast, 0.0f};
   // The train adds drive while its speed reads under accelerator x top speed; aim that cut-out at
   // the units the allowed velocity reads as. Below one unit any small value creeps (speed 0 reads
   // up to 2.24 m/s, and 0 is under every positive cut-out).
   const int units = SpeedUnits(allowed);
   // Far under it, full power: the train's drive builds up slowly and in proportion to the
   // accelerator, so a low setting would take most of a leg to get going.
-  if (units - SpeedUnits(velocity) > kFullPowerBelow) return {Pedal::Power, 1.0f};
+  if (units - SpeedUnits(std::max(velocity, predicted)) > kFullPowerBelow) return {Pedal::Power, 1.0f};
   const float cutOut = units >= 1 ? static_cast<float>(units) : 0.5f;
   return {Pedal::Power, std::clamp(cutOut / topSpeedUnits, 0.0f, 1.0f)};
 }

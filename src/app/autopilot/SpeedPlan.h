@@ -40,9 +40,12 @@ struct Command {
 
 // What to do at `velocity` when `allowed` is the most the plan allows: brake above it (and keep
 // braking until a little under it, so the brake does not flutter), power towards it when under,
-// coast in between. `topSpeedUnits` is the train's top speed: the accelerator value is the
-// fraction of it at which the train stops adding drive; far under the allowed velocity it is 1.
-Command Decide(float velocity, float allowed, float topSpeedUnits, bool braking);
+// coast in between. `predicted` is where the velocity is heading (the present one plus a moment
+// of the present acceleration): the drive lets go once that reaches the allowed velocity, so a
+// quickly accelerating train does not overshoot. `topSpeedUnits` is the train's top speed: the
+// accelerator value is the fraction of it at which the train stops adding drive; far under the
+// allowed velocity it is 1.
+Command Decide(float velocity, float predicted, float allowed, float topSpeedUnits, bool braking);
 
 // Braking slack: the brake comes on this far (m/s) over the allowed velocity and goes off this
 // far under it.

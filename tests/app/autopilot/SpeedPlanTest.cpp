@@ -58,15 +58,19 @@ TEST(SpeedPlanTest, PedalFollowsTheAllowedVelocity) {
       {"under: power", 5.0f, 10.0f, false, Pedal::Power},
       {"stop: brake to a standstill", 0.3f, 0.0f, true, Pedal::Brake},
   };
-  for (const Case& c : cases) EXPECT_EQ(Decide(c.velocity, c.allowed, top, c.braking).pedal, c.pedal) << c.what;
+  for (const Case& c : cases) EXPECT_EQ(Decide(c.velocity, c.velocity, c.allowed, top, c.braking).pedal, c.pedal) << c.what;
 
   // Near the allowed velocity the accelerator puts the drive's cut-out at the units it reads as;
   // further under, full power.
   const float allowed = VelocityForUnits(30) + 0.1f;
-  EXPECT_FLOAT_EQ(Decide(VelocityForUnits(30 - kFullPowerBelow), allowed, top, false).accelerator, 30.0f / top);
-  EXPECT_FLOAT_EQ(Decide(VelocityForUnits(29 - kFullPowerBelow), allowed, top, false).accelerator, 1.0f);
+  EXPECT_FLOAT_EQ(Decide(VelocityForUnits(30 - kFullPowerBelow), VelocityForUnits(30 - kFullPowerBelow), allowed, top, false).accelerator, 30.0f / top);
+  EXPECT_FLOAT_EQ(Decide(VelocityForUnits(29 - kFullPowerBelow), VelocityForUnits(29 - kFullPowerBelow), allowed, top, false).accelerator, 1.0f);
   // Under one unit any small value creeps; above the top speed it is full.
-  EXPECT_FLOAT_EQ(Decide(0.0f, 2.0f, top, false).accelerator, 0.5f / top);
-  EXPECT_FLOAT_EQ(Decide(0.0f, 100.0f, top, false).accelerator, 1.0f);
-  EXPECT_EQ(Decide(0.0f, 10.0f, 0.0f, false).pedal, Pedal::Coast) << "a train without top speed cannot be driven";
+  EXPECT_FLOAT_EQ(Decide(0.0f, 0.0f, 2.0f, top, false).accelerator, 0.5f / top);
+  EXPECT_FLOAT_EQ(Decide(0.0f, 0.0f, 100.0f, top, false).accelerator, 1.0f);
+  EXPECT_EQ(Decide(0.0f, 0.0f, 10.0f, 0.0f, false).pedal, Pedal::Coast) << "a train without top speed cannot be driven";
+  // A train gaining fast lets go before it gets there, and gets full power only while even its
+  // heading is far under.
+  EXPECT_EQ(Decide(8.0f, 10.1f, 10.0f, top, false).pedal, Pedal::Coast);
+  EXPECT_FLOAT_EQ(Decide(1.0f, VelocityForUnits(30 - kFullPowerBelow), allowed, top, false).accelerator, 30.0f / top);
 }
