@@ -2,8 +2,9 @@
 // The base of the collider components: a shape that other colliders touch, or (isTrigger) a
 // volume that reports what enters and leaves it.
 //
-// A collider belongs to the nearest Rigidbody on its object or above it and moves with it;
-// without one it is static and follows its object's transform. The fields below are read when
+// A collider belongs to the nearest Rigidbody on its object or above it and moves with it (at the
+// pose it had relative to the body when it joined); without one it is static and follows its
+// object's transform, and its ancestors' moves too. The fields below are read when
 // the collider enters the physics world at the next physics step (or the next ray cast); change
 // them later with Refresh() or the setters.
 //

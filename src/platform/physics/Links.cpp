@@ -53,7 +53,8 @@ void HingeJoint::Disconnect() {
 
 bool HingeJoint::Stale() const {
   const Rigidbody* self = GetComponent<Rigidbody>();
-  return connected_ && (BodyOf(self) != bodyA_ || BodyOf(connectedBody) != bodyB_);
+  if (!connected_) return BodyOf(self) && (!connectedBody || BodyOf(connectedBody));  // its bodies are back
+  return BodyOf(self) != bodyA_ || BodyOf(connectedBody) != bodyB_;
 }
 
 // --- BallJoint -----------------------------------------------------------------------------------
@@ -80,7 +81,8 @@ void BallJoint::Disconnect() {
 
 bool BallJoint::Stale() const {
   const Rigidbody* self = GetComponent<Rigidbody>();
-  return connected_ && (BodyOf(self) != bodyA_ || BodyOf(connectedBody) != bodyB_);
+  if (!connected_) return BodyOf(self) && (!connectedBody || BodyOf(connectedBody));  // its bodies are back
+  return BodyOf(self) != bodyA_ || BodyOf(connectedBody) != bodyB_;
 }
 
 // --- RailPiece -----------------------------------------------------------------------------------

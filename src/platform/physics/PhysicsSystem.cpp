@@ -1,6 +1,7 @@
 #include "platform/physics/PhysicsSystem.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -143,9 +144,11 @@ void PhysicsSystem::Flush() {
 
 void PhysicsSystem::SyncStatics() {
   if (nodesDirty_) RebuildNodes();
+  // Bit for bit: any write to the transform counts, and the compare is a few loads.
   auto moved = [](Placed& p, const Transform& t) {
-    if (p.position == t.LocalPosition() && p.rotation == t.LocalRotation() && p.scale == t.LocalScale() &&
-        p.parent == t.Parent())
+    if (std::memcmp(&p.position, &t.LocalPosition(), sizeof p.position) == 0 &&
+        std::memcmp(&p.rotation, &t.LocalRotation(), sizeof p.rotation) == 0 &&
+        std::memcmp(&p.scale, &t.LocalScale(), sizeof p.scale) == 0 && p.parent == t.Parent())
       return false;
     p.position = t.LocalPosition();
     p.rotation = t.LocalRotation();
@@ -229,7 +232,8 @@ void PhysicsSystem::Deliver() {
 }
 
 void PhysicsSystem::OnEngineReset() {
-  // Every component has left already; a fresh world makes the next run start from the same state.
+  // Every component has left already; a fresh world (with the same settings and layer matrix)
+  // makes the next run start from the same state.
   pendingBodies_.clear();
   bodies_.clear();
   pendingColliders_.clear();
@@ -239,5 +243,8 @@ void PhysicsSystem::OnEngineReset() {
   pendingLinks_.clear();
   links_.clear();
   const PhysicsWorld::Settings settings = world_->settings();
-  world_ = std::make_unique<PhysicsWorld>(settings);
+  auto fresh = std::make_unique<PhysicsWorld>(settings);
+  for (int a = 0; a < 32; ++a)
+    for (int b = a; b < 32; ++b) fresh->IgnoreLayerCollision(a, b, world_->GetIgnoreLayerCollision(a, b));
+  world_ = std::move(fresh);
 }

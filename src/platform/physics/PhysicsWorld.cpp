@@ -882,23 +882,71 @@ struct PhysicsWorld::Impl {
     }
   };
 
-  // Whether two shapes overlap at their current poses: GJK on the shapes' cores, then their
-  // margins (no penetration depth is needed, so no EPA); concave shapes take the general test.
+  // Whether two shapes overlap at their current poses. Spheres and boxes (nearly every trigger
+  // volume and every collider of a train) are tested directly; other convex shapes by GJK on
+  // their cores and then their margins (no penetration depth is needed, so no EPA); concave
+  // shapes by the general test.
   bool Overlap(btCollisionObject& a, btCollisionObject& b) {
     const btCollisionShape* sa = a.getCollisionShape();
     const btCollisionShape* sb = b.getCollisionShape();
+    const btTransform& ta = a.getWorldTransform();
+    const btTransform& tb = b.getWorldTransform();
+    const int ka = sa->getShapeType(), kb = sb->getShapeType();
+    if (ka == SPHERE_SHAPE_PROXYTYPE && kb == SPHERE_SHAPE_PROXYTYPE) {
+      const btScalar r = static_cast<const btSphereShape*>(sa)->getRadius() + static_cast<const btSphereShape*>(sb)->getRadius();
+      return (ta.getOrigin() - tb.getOrigin()).length2() < r * r;
+    }
+    if (ka == BOX_SHAPE_PROXYTYPE && kb == SPHERE_SHAPE_PROXYTYPE) return SphereBox(sb, tb, sa, ta);
+    if (ka == SPHERE_SHAPE_PROXYTYPE && kb == BOX_SHAPE_PROXYTYPE) return SphereBox(sa, ta, sb, tb);
+    if (ka == BOX_SHAPE_PROXYTYPE && kb == BOX_SHAPE_PROXYTYPE)
+      return BoxBox(static_cast<const btBoxShape*>(sa)->getHalfExtentsWithMargin(), ta,
+                    static_cast<const btBoxShape*>(sb)->getHalfExtentsWithMargin(), tb);
     if (sa->isConvex() && sb->isConvex()) {
       const auto* ca = static_cast<const btConvexShape*>(sa);
       const auto* cb = static_cast<const btConvexShape*>(sb);
       btGjkEpaSolver2::sResults r;
-      const btVector3 guess = b.getWorldTransform().getOrigin() - a.getWorldTransform().getOrigin();
-      if (btGjkEpaSolver2::Distance(ca, a.getWorldTransform(), cb, b.getWorldTransform(), guess, r))
+      if (btGjkEpaSolver2::Distance(ca, ta, cb, tb, tb.getOrigin() - ta.getOrigin(), r))
         return r.distance < ca->getMargin() + cb->getMargin();
       if (r.status == btGjkEpaSolver2::sResults::Penetrating) return true;
     }
     OverlapTest test;
     triggers->contactPairTest(&a, &b, test);
     return test.hit;
+  }
+
+  static bool SphereBox(const btCollisionShape* sphere, const btTransform& ts, const btCollisionShape* box,
+                        const btTransform& tb) {
+    const btScalar r = static_cast<const btSphereShape*>(sphere)->getRadius();
+    const btVector3 h = static_cast<const btBoxShape*>(box)->getHalfExtentsWithMargin();
+    const btVector3 p = tb.invXform(ts.getOrigin());
+    const btVector3 nearest(btClamped(p.x(), -h.x(), h.x()), btClamped(p.y(), -h.y(), h.y()), btClamped(p.z(), -h.z(), h.z()));
+    return (p - nearest).length2() < r * r;
+  }
+
+  // Separating axes of two boxes: their six face normals and the nine edge cross products.
+  static bool BoxBox(const btVector3& ha, const btTransform& ta, const btVector3& hb, const btTransform& tb) {
+    const btMatrix3x3& A = ta.getBasis();
+    const btMatrix3x3& B = tb.getBasis();
+    const btVector3 d = tb.getOrigin() - ta.getOrigin();
+    btVector3 axes[15];
+    int n = 0;
+    for (int i = 0; i < 3; ++i) axes[n++] = A.getColumn(i);
+    for (int i = 0; i < 3; ++i) axes[n++] = B.getColumn(i);
+    for (int i = 0; i < 3; ++i)
+      for (int j = 0; j < 3; ++j) {
+        const btVector3 c = A.getColumn(i).cross(B.getColumn(j));
+        if (c.length2() > 1e-8f) axes[n++] = c;
+      }
+    for (int k = 0; k < n; ++k) {
+      const btVector3& L = axes[k];
+      btScalar ra = 0, rb = 0;
+      for (int i = 0; i < 3; ++i) {
+        ra += ha[i] * btFabs(A.getColumn(i).dot(L));
+        rb += hb[i] * btFabs(B.getColumn(i).dot(L));
+      }
+      if (btFabs(d.dot(L)) >= ra + rb) return false;
+    }
+    return true;
   }
 
   void FindTriggers() {

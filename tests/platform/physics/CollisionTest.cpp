@@ -187,4 +187,5 @@ TEST_F(CollisionTest, MaterialsDecideSlidingAndBouncingAndLayersCanPassThrough) 
       EXPECT_LT(highest[i], 0.6f) << c.name;
     }
   }
+  Physics::IgnoreLayerCollision(8, 0, false);  // the matrix outlives the engine's reset
 }

@@ -200,3 +200,29 @@ TEST_F(TrainOnRailsTest, ReleasedTrainLeavesOnTheTangentAndComesToRest) {
   EXPECT_EQ(restSteps, 50) << "the wreck comes to rest within 30 s";
   for (const auto& v : train->vehicles()) EXPECT_GT(v.body->transform().Position().y, -2.0f) << "on the ground";
 }
+
+TEST_F(TrainOnRailsTest, ADeactivatedTrainComesBackJoinedAndOnItsRails) {
+  TrainBuilder* train = PlaceTrain({0.0f, 0.0f, 40.0f}, 0.0f);
+  Steps(5);
+  train->gameObject().SetActive(false);
+  Steps(3);
+  train->gameObject().SetActive(true);
+  for (int i = 0; i < 300; ++i) {
+    Drive(train, 15.0f);
+    Steps(1);
+  }
+  EXPECT_GT(Speed(train), 14.0f);
+  EXPECT_TRUE(train->IsOnRails());
+  for (const auto& v : train->vehicles()) {
+    for (std::size_t k = 0; k < v.wheels.size(); ++k) {
+      // Each wheelset is still hinged under its axle.
+      const glm::vec3 local = v.body->transform().InverseTransformPoint(v.wheels[k]->position());
+      EXPECT_NEAR(local.z, train->trainTemplate.vehicles[0].axles[k], 0.02f);
+      EXPECT_NEAR(local.y, 0.65f, 0.02f);
+    }
+  }
+  // The car is still coupled: coupler to coupler.
+  const float gap = glm::distance(train->vehicles()[0].body->transform().Position(),
+                                  train->vehicles()[1].body->transform().Position());
+  EXPECT_NEAR(gap, 13.0f, 0.05f);
+}
