@@ -226,3 +226,37 @@ TEST_F(TrainOnRailsTest, ADeactivatedTrainComesBackJoinedAndOnItsRails) {
                                   train->vehicles()[1].body->transform().Position());
   EXPECT_NEAR(gap, 13.0f, 0.05f);
 }
+
+TEST_F(TrainOnRailsTest, ASwitchThrownUnderTheTrainWaitsForItsWheels) {
+  // At 10 m/s the locomotive's front axle reaches the switch's second piece, then the switch is
+  // thrown: that piece stays solid and followed until the axle has passed it.
+  TrainBuilder* train = PlaceTrain(track.switchPoint - Heading(track.switchHeading) * 20.0f, track.switchHeading, 10.0f);
+  Collider* second = track.through[1]->GetComponent<Collider>();
+  RailGuide* guide = train->vehicles()[0].guide;
+  int step = 0;
+  while (guide->CurrentPiece(1) != second && step++ < 300) {
+    Drive(train, 10.0f);
+    Steps(1);
+  }
+  ASSERT_EQ(guide->CurrentPiece(1), second) << "the front axle (the guide over axle z = +4) is on it";
+  track.ThrowSwitch(true);
+  Steps(1);
+  EXPECT_EQ(guide->CurrentPiece(1), second) << "kept, though switched off";
+  float lowestWheel = 1e9f, worstTilt = 0.0f;
+  bool reachedBranch = false;
+  for (int i = 0; i < 400; ++i) {
+    Drive(train, 10.0f);
+    Steps(1);
+    if (guide->CurrentPiece(1) == second) lowestWheel = std::min(lowestWheel, train->wheels(0)[1]->position().y);
+    for (GameObject* b : track.branch) reachedBranch |= guide->CurrentPiece(1) == b->GetComponent<Collider>();
+    for (const auto& v : train->vehicles())
+      worstTilt = std::max(worstTilt, glm::degrees(std::acos(std::min(1.0f, v.body->transform().Up().y))));
+    ASSERT_TRUE(train->IsOnRails()) << "step " << i;
+  }
+  EXPECT_GT(lowestWheel, 0.6f) << "the switched-off piece carried the wheels while they were on it";
+  EXPECT_TRUE(reachedBranch) << "past its end the axle went on along the branch";
+  EXPECT_LT(worstTilt, 3.0f);
+  // Everything behind the switch point took the branch.
+  const glm::vec3 p = train->vehicles()[1].body->transform().Position();
+  EXPECT_LT(track.OffsetFromThrough(p), -1.0f);
+}
