@@ -5,6 +5,7 @@
 
 #include "app/autopilot/SpeedPlan.h"
 #include "level/GamePlayManager.h"
+#include "level/GameTimerHandler.h"
 #include "level/LevelEnabler.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -15,6 +16,7 @@
 #include "state/GlobalVariables.h"
 #include "train/TrainCollisionHandler.h"
 #include "train/TrainMovementScript.h"
+#include "train/TrainSignalController.h"
 #include "train/TriggerPropertiesForTrain.h"
 
 namespace autopilot {
@@ -82,6 +84,8 @@ void Autopilot::CollectBoards() {
   limitBoards_.clear();
   for (TriggerPropertiesForTrain* t : Engine::Get().FindObjectsOfType<TriggerPropertiesForTrain>())
     if (t->mTriggerState == eTRIGGER_STATE::SpeedLimiter) limitBoards_.emplace_back(t);
+  signals_.clear();
+  for (TrainSignalController* s : Engine::Get().FindObjectsOfType<TrainSignalController>()) signals_.emplace_back(s);
 }
 
 void Autopilot::LearnDeceleration(float velocity, bool braking) {
@@ -137,6 +141,7 @@ void Autopilot::Drive(InputSystem& input, GamePlayManager& gm) {
 
   std::vector<SpeedCap> caps;
   bool stopNow = false;
+  float toPlatform = -1.0f;  // metres to the next platform zone, when it lies ahead
   const int station = gm._iStationNo;
   if (station >= 0 && static_cast<std::size_t>(station) < gm._StationTrigger.size()) {
     if (Collider* zone = gm._StationTrigger[static_cast<std::size_t>(station)];
@@ -145,10 +150,27 @@ void Autopilot::Drive(InputSystem& input, GamePlayManager& gm) {
         stopNow = true;
       } else {
         const glm::vec3 to = Flat(WorldCentre(*zone) - here);
-        if (glm::dot(to, travel_) > 0.0f)
-          caps.push_back({glm::length(to) - HalfLengthAlong(*zone, travel_) - front, kCreepVelocity});
+        if (glm::dot(to, travel_) > 0.0f) {
+          toPlatform = glm::length(to) - HalfLengthAlong(*zone, travel_) - front;
+          caps.push_back({toPlatform, kCreepVelocity});
+        }
       }
     }
+  }
+  // Red signals whose red time runs, with their exit volume (the penalty) still ahead.
+  const GameTimerHandler* timer = GameTimerHandler::Instance.get();
+  const float legLeft = timer ? timer->mf_LevelCompleteTimer : 0.0f;
+  const float runToPlatform = toPlatform > 0.0f ? toPlatform / std::max(CruiseVelocity(train.m_iSpeedLimiterValue), 1.0f) : 0.0f;
+  for (const auto& handle : signals_) {
+    TrainSignalController* signal = handle.get();
+    if (!signal || !signal->mb_IsEnableUpdate) continue;
+    const Collider* exit = signal->_trainAlertExitCollider;
+    if (!exit || !exit->enabled() || !exit->gameObject().activeInHierarchy()) continue;
+    const glm::vec3 to = Flat(WorldCentre(*exit) - here);
+    if (glm::dot(to, travel_) <= 0.0f) continue;
+    const float redLeft = signal->mf_TargetTime - signal->mf_Timer;
+    if (redLeft + runToPlatform + kSignalSpareSeconds > legLeft) continue;
+    caps.push_back({glm::length(to) - HalfLengthAlong(*exit, travel_) - front - kLimitMargin, 0.0f});
   }
   for (const auto& board : limitBoards_) {
     TriggerPropertiesForTrain* t = board.get();

@@ -10,6 +10,8 @@
 //     whose deceleration it learns from its own braking;
 //   * creep into the platform zone and brake to a standstill inside it, then wait while the
 //     doors are open, and go on when the level controller lets the train leave;
+//   * stop short of a red signal and wait for green, when the leg's countdown can spare the wait
+//     (otherwise pass it and take the penalty rather than run out of time);
 //   * hold the horn while a horn zone waits for it;
 //   * swipe the switch slider to the side an armed switch asks for.
 // It does nothing outside driving (opening views, popups, tutorial hints) but let go.
@@ -23,6 +25,7 @@
 #include "platform/input/InputSystem.h"
 
 class GamePlayManager;
+class TrainSignalController;
 class TriggerPropertiesForTrain;
 
 namespace autopilot {
@@ -37,6 +40,9 @@ class Autopilot final : public InputSource {
   static constexpr float kCreepVelocity = 2.0f;
   // Lower limits are met this many metres before the locomotive's front reaches their volume.
   static constexpr float kLimitMargin = 3.0f;
+  // Seconds a leg must keep in hand, beyond a red signal's remaining time and the run to the next
+  // platform at the present limit, for the autopilot to wait at the signal.
+  static constexpr float kSignalSpareSeconds = 15.0f;
   // Seconds of the present acceleration the drive looks ahead before letting go.
   static constexpr float kLookAhead = 0.6f;
 
@@ -61,6 +67,7 @@ class Autopilot final : public InputSource {
   ControlPanel panel_;
   Handle<GamePlayManager> boundTo_;
   std::vector<Handle<TriggerPropertiesForTrain>> limitBoards_;
+  std::vector<Handle<TrainSignalController>> signals_;
   glm::vec3 travel_{0.0f};  // horizontal direction of travel, unit length once known
   float allowed_ = 0.0f;
   float lastVelocity_ = -1.0f;

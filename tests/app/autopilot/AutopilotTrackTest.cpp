@@ -1,7 +1,7 @@
 // The autopilot on a small line built in code: a 600 m straight with a real train, the level
 // controller with a driving screen whose controls sit apart on the screen, a limit board of 60, a
-// horn zone, a switch asking for the right branch, a board of 15 before a 40 m platform, and a
-// road blocker 20 m past the platform. The level completes only if the train stops inside the
+// horn zone, a switch asking for the right branch, a signal that stays red for 8 s, a board of 15
+// before a 40 m platform, and a road blocker 35 m past the platform. The level completes only if the train stops inside the
 // platform zone (running on is a crash into the blocker).
 #include <gtest/gtest.h>
 
@@ -22,6 +22,7 @@
 #include "train/TrainBreakScript.h"
 #include "train/TrainCollisionHandler.h"
 #include "train/TrainDirectionChangeController.h"
+#include "train/TrainSignalController.h"
 #include "train/TrainWheelsScript.h"
 #include "train/TriggerPropertiesForTrain.h"
 
@@ -121,6 +122,10 @@ class AutopilotTrackTest : public level_test::LevelTest {
     arrow = Make("Arrow", &switchHandler->gameObject());
     manager->_scrTrackChangeHandlerInOrder = {switchHandler};
     Volume(eTRIGGER_STATE::DirectionChangeDisable, 180.0f, 181.0f);
+    TriggerPropertiesForTrain* approach = Volume(eTRIGGER_STATE::TrainSignalAlert, 195.0f, 196.0f);
+    signal = approach->gameObject().AddComponent<TrainSignalController>();
+    signal->mf_TargetTime = 8.0f;
+    signal->_trainAlertExitCollider = Volume(eTRIGGER_STATE::TrainSignalAlertExit, 235.0f, 236.0f)->GetComponent<BoxCollider>();
     Volume(eTRIGGER_STATE::SpeedLimiter, 260.0f, 262.0f)->SpeedLimit = 15;
     Volume(eTRIGGER_STATE::LeftTrainStationTrigger, 280.0f, 281.0f);
     zone = Volume(eTRIGGER_STATE::StationStop, 300.0f, 340.0f)->GetComponent<BoxCollider>();
@@ -142,6 +147,7 @@ class AutopilotTrackTest : public level_test::LevelTest {
   TrackChangeHandler* switchHandler = nullptr;
   GameObject* arrow = nullptr;
   Collider* zone = nullptr;
+  TrainSignalController* signal = nullptr;
 };
 
 TEST_F(AutopilotTrackTest, DrivesTheLineWithinItsLimitsAndStopsInsideThePlatform) {
@@ -149,6 +155,7 @@ TEST_F(AutopilotTrackTest, DrivesTheLineWithinItsLimitsAndStopsInsideThePlatform
   autopilot::LevelWatch watch;
   int worstOver = 0;
   float stoppedAt = -1.0f;
+  float frontWhenGreen = -1.0f;
   for (int i = 0; i < 200 * 50 && !watch.finished(); ++i) {
     Frame();
     watch.Observe();
@@ -157,6 +164,7 @@ TEST_F(AutopilotTrackTest, DrivesTheLineWithinItsLimitsAndStopsInsideThePlatform
       worstOver = std::max(worstOver, over);
     }
     if (GlobalVariables::mGameState == eGAME_STATE::Station && stoppedAt < 0.0f) stoppedAt = FrontZ();
+    if (signal->mCurrentSignal == e_TRAIN_SIGNAL::Green && frontWhenGreen < 0.0f) frontWhenGreen = FrontZ();
   }
   ASSERT_TRUE(watch.finished());
   EXPECT_EQ(watch.outcome().result, autopilot::LevelResult::Complete) << watch.outcome().reason;
@@ -168,6 +176,8 @@ TEST_F(AutopilotTrackTest, DrivesTheLineWithinItsLimitsAndStopsInsideThePlatform
   EXPECT_EQ(manager->mi_DirectionChangeArrayVal, 1) << "the switch was thrown";
   EXPECT_FALSE(arrow->activeSelf());
   EXPECT_EQ(realTrain->m_iSpeedLimiterValue, 15);
+  EXPECT_GT(frontWhenGreen, 0.0f) << "the signal turned green";
+  EXPECT_LT(frontWhenGreen, 235.0f) << "the train waited short of the red signal";
 }
 
 }  // namespace
