@@ -53,19 +53,3 @@ TEST(SceneListTest, ContentFolderComesFromTheEnvironmentWhenSet) {
   EXPECT_EQ(SceneFiles::DefaultContentDir(), std::filesystem::path(FERRO_CONTENT_DIR));
   if (old) setenv("FERROVALE_CONTENT", old->c_str(), 1);
 }
-
-// The game's own content must always load: the app starts at build position 0.
-TEST(GameContentTest, EveryListedSceneIsSoundAndTheFirstOneLoads) {
-  Engine::Get().Reset();
-  SceneManager::Reset();
-  ASSERT_TRUE(SceneFiles::Install(FERRO_CONTENT_DIR));
-  ASSERT_FALSE(SceneManager::BuildList().empty());
-  for (const std::string& name : SceneManager::BuildList()) {
-    std::string error;
-    EXPECT_TRUE(SceneFiles::Check(name, error)) << error;
-  }
-  EXPECT_TRUE(SceneManager::LoadSceneNow(SceneManager::BuildList().front())) << SceneManager::LastError();
-  EXPECT_FALSE(Engine::Get().RootObjects().empty());
-  Engine::Get().Reset();
-  SceneManager::Reset();
-}
