@@ -45,7 +45,7 @@ Json SharedObjects(const std::vector<LevelLayout>& levels) {
                         .Add(Json{{"type", "SceneRenderSettings"},
                                   {"fog", true},
                                   {"fogColor", Rgba({0.04f, 0.06f, 0.12f, 1.0f})},
-                                  {"fogDensity", 0.0055},
+                                  {"fogDensity", 0.0065},
                                   {"skyColor", Rgba({0.01f, 0.015f, 0.05f, 1.0f})},
                                   {"horizonColor", Rgba({0.06f, 0.08f, 0.17f, 1.0f})},
                                   {"groundColor", Rgba({0.02f, 0.03f, 0.03f, 1.0f})},
