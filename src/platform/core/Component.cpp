@@ -6,6 +6,10 @@
 
 Component::~Component() = default;
 
+void Component::FixedUpdate() { noFixedUpdate_ = true; }
+void Component::Update() { noUpdate_ = true; }
+void Component::LateUpdate() { noLateUpdate_ = true; }
+
 Transform& Component::transform() const { return owner_->transform(); }
 
 void Component::SetEnabled(bool e) { Engine::Get().SetComponentEnabled(*this, e); }

@@ -60,9 +60,11 @@ class Component : public Object {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void FixedUpdate() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
+  // The engine skips these for a component whose type does not override them (the base versions
+  // mark it on their first call), so an override must not call the base version.
+  virtual void FixedUpdate();
+  virtual void Update();
+  virtual void LateUpdate();
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnTriggerEnter(Collider* /*other*/) {}
@@ -82,6 +84,8 @@ class Component : public Object {
   bool started_ = false;
   bool onEnableCalled_ = false;  // an OnEnable is outstanding, so OnDisable is owed
   bool pendingFree_ = false;
+  bool inActiveList_ = false;  // listed among the enabled, active components the phases visit
+  bool noFixedUpdate_ = false, noUpdate_ = false, noLateUpdate_ = false;
 };
 
 #include "platform/core/GameObject.h"

@@ -84,13 +84,36 @@ void Engine::Awaken(Component& c) {
 void Engine::SendEnable(Component& c) {
   if (c.onEnableCalled_) return;
   c.onEnableCalled_ = true;
+  if (!c.inActiveList_) {
+    c.inActiveList_ = true;
+    if (!active_.empty() && active_.back()->creationIndex_ > c.creationIndex_) activeUnsorted_ = true;
+    active_.push_back(&c);
+  }
+  if (!c.started_) startQueue_.push_back(&c);
   c.OnEnable();
 }
 
 void Engine::SendDisable(Component& c) {
   if (!c.onEnableCalled_) return;
   c.onEnableCalled_ = false;
+  activeHoles_ = true;
   c.OnDisable();
+}
+
+void Engine::TidyActiveList() {
+  if (activeHoles_) {
+    std::erase_if(active_, [](Component* c) {
+      const bool gone = !c->onEnableCalled_ || c->pendingFree_;
+      if (gone) c->inActiveList_ = false;
+      return gone;
+    });
+    activeHoles_ = false;
+  }
+  if (activeUnsorted_) {
+    std::stable_sort(active_.begin(), active_.end(),
+                     [](const Component* a, const Component* b) { return a->creationIndex_ < b->creationIndex_; });
+    activeUnsorted_ = false;
+  }
 }
 
 static bool InPendingBatch(const std::vector<Component*>& batch, const Component* c) {
@@ -207,6 +230,8 @@ void Engine::DestroyTrees(const std::vector<GameObject*>& roots) {
     if (slot.handle && IsLive(slot.ownerId) && slot.owner->pendingFree_) KillRoutine(slot);
   std::erase_if(invocations_, [this](const Invocation& inv) { return IsLive(inv.targetId) && inv.target->pendingFree_; });
   std::erase_if(components_, [](Component* c) { return c->pendingFree_; });
+  std::erase_if(active_, [](Component* c) { return c->pendingFree_; });
+  std::erase_if(startQueue_, [](Component* c) { return c->pendingFree_; });
   std::erase_if(batch_, [](Component* c) { return c->pendingFree_; });
   // Destructions still pending for anything freed here must go now, while the pointers are valid.
   const std::unordered_set<const GameObject*> doomed(all.begin(), all.end());
@@ -227,6 +252,8 @@ void Engine::DestroyComponentNow(Component* c) {
   c->pendingFree_ = true;
   std::erase_if(invocations_, [&](const Invocation& inv) { return inv.target == c; });
   std::erase_if(components_, [](Component* x) { return x->pendingFree_; });
+  std::erase_if(active_, [](Component* x) { return x->pendingFree_; });
+  std::erase_if(startQueue_, [](Component* x) { return x->pendingFree_; });
   std::erase_if(batch_, [](Component* x) { return x->pendingFree_; });
   std::erase_if(g.components_, [&](const std::unique_ptr<Component>& x) { return x.get() == c; });
 }
@@ -277,6 +304,9 @@ void Engine::Reset() {
     if (slot.handle) slot.handle.destroy();
   routines_.clear();
   batch_.clear();
+  active_.clear();
+  startQueue_.clear();
+  activeUnsorted_ = activeHoles_ = false;
   batchDepth_ = 0;
   gameTime_ = unscaledTime_ = fixedTime_ = 0.0;
   Time::Reset();
@@ -350,19 +380,24 @@ void Engine::NotifySceneLoaded() {
 
 template <class F>
 void Engine::ForEachComponent(F&& f) {
-  // Components added during the phase wait for the next one; freed ones are skipped.
-  const std::size_t n = components_.size();
-  for (std::size_t i = 0; i < n && i < components_.size(); ++i) {
-    Component* c = components_[i];
-    if (Eligible(c) && c->started_) f(*c);
+  // Components enabled during the phase wait for the next one; disabled or destroyed ones are
+  // skipped.
+  TidyActiveList();
+  const std::size_t n = active_.size();
+  for (std::size_t i = 0; i < n && i < active_.size(); ++i) {
+    Component* c = active_[i];
+    if (c->started_ && Eligible(c)) f(*c);
   }
 }
 
 void Engine::RunStarts() {
-  const std::size_t n = components_.size();
-  for (std::size_t i = 0; i < n && i < components_.size(); ++i) {
-    Component* c = components_[i];
-    if (!Eligible(c) || c->started_ || !c->awoken_ || InPendingBatch(batch_, c)) continue;
+  // Only components enabled since the last Start phase can be waiting for their Start.
+  std::vector<Component*> queue;
+  queue.swap(startQueue_);
+  std::stable_sort(queue.begin(), queue.end(),
+                   [](const Component* a, const Component* b) { return a->creationIndex_ < b->creationIndex_; });
+  for (Component* c : queue) {
+    if (c->pendingFree_ || !Eligible(c) || c->started_ || !c->awoken_ || InPendingBatch(batch_, c)) continue;
     c->started_ = true;
     c->Start();
   }
@@ -378,7 +413,9 @@ void Engine::RunFixedSteps() {
     Time::time = static_cast<float>(fixedTime_);
     Time::deltaTime = static_cast<float>(fixed);
     Time::inFixedTimeStep = true;
-    ForEachComponent([](Component& c) { c.FixedUpdate(); });
+    ForEachComponent([](Component& c) {
+      if (!c.noFixedUpdate_) c.FixedUpdate();
+    });
     for (EngineSystem* s : std::vector<EngineSystem*>(systems_)) s->OnFixedStep(static_cast<float>(fixed));
     Time::inFixedTimeStep = false;
   }
@@ -410,7 +447,9 @@ void Engine::Frame(float unscaledDeltaSeconds) {
   RunFixedSteps();
 
   phase_ = FramePhase::Update;
-  ForEachComponent([](Component& c) { c.Update(); });
+  ForEachComponent([](Component& c) {
+    if (!c.noUpdate_) c.Update();
+  });
 
   phase_ = FramePhase::DelayedCalls;
   RunDelayedCalls();
@@ -420,7 +459,9 @@ void Engine::Frame(float unscaledDeltaSeconds) {
   for (EngineSystem* s : std::vector<EngineSystem*>(systems_)) s->OnTweens(Time::deltaTime, unscaledDeltaSeconds);
 
   phase_ = FramePhase::LateUpdate;
-  ForEachComponent([](Component& c) { c.LateUpdate(); });
+  ForEachComponent([](Component& c) {
+    if (!c.noLateUpdate_) c.LateUpdate();
+  });
 
   phase_ = FramePhase::Destruction;
   FlushDestroyed();

@@ -148,9 +148,16 @@ class Engine {
   void CallMethod(Component& target, const std::string& method);
   template <class F>
   void ForEachComponent(F&& f);
+  void TidyActiveList();
 
   std::vector<std::unique_ptr<GameObject>> objects_;
-  std::vector<Component*> components_;  // creation order; nullptr once freed
+  std::vector<Component*> components_;  // every live component, in creation order
+  // The enabled components of active objects, the only ones the update phases visit; kept in
+  // creation order (sorted again after a re-enabled component was appended out of order).
+  std::vector<Component*> active_;
+  bool activeUnsorted_ = false;
+  bool activeHoles_ = false;
+  std::vector<Component*> startQueue_;  // enabled since the last Start phase and not started yet
   std::vector<Component*> batch_;
   int batchDepth_ = 0;
   std::vector<GameObject*> pendingDestroy_;

@@ -229,3 +229,18 @@ TEST_F(CoreTest, PendingDestructionsAndInvokesOfASceneFreedByALoadAreDropped) {
   EXPECT_NE(GameObject::Find("Two-root"), nullptr);
   EXPECT_EQ(Engine::Get().AllObjects().size(), 1u);
 }
+
+TEST_F(CoreTest, ReEnabledComponentsKeepCreationOrderAndRunOncePerPhase) {
+  auto objs = Batch({"a", "b", "c"});
+  Frames(1, 0.001f);
+  objs[0]->SetEnabled(false);
+  objs[1]->gameObject().SetActive(false);
+  Frames(1, 0.001f);  // the phases drop the disabled ones
+  objs[0]->SetEnabled(true);
+  objs[1]->gameObject().SetActive(true);
+  objs[2]->SetEnabled(false);
+  objs[2]->SetEnabled(true);  // off and on again before any phase: listed once
+  Take();
+  Frames(1, 0.001f);
+  EXPECT_THAT(Take(), ElementsAre("a.Update", "b.Update", "c.Update", "a.LateUpdate", "b.LateUpdate", "c.LateUpdate"));
+}
