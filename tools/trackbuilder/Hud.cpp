@@ -252,7 +252,7 @@ class Interface {
     panel.Child(Label("LF_LevelNo", Rect({0.5f, 1.0f}, {0, -92}, {400, 40}), "Level", 30));
     panel.Child(Button("Retry", Centered({-110, -40}, {180, 90}), "button_green", "", 26, "retry"));
     panel.Child(Button("Home", Centered({110, -40}, {180, 90}), "button", "", 26, "home"));
-    panel.Child(Button("WatchVideo", Centered({0, -160}, {260, 70}), "button_blue", "+500", 24, "coin"));
+    panel.Child(Button("WatchVideo", Centered({0, -145}, {260, 70}), "button_blue", "+500", 24, "coin"));
     c.Child(panel);
     return c;
   }

@@ -485,7 +485,8 @@ class LevelWriter {
         gate.At(base);
         gate.Child(Visual("Post", {0.0f, 0.5f, 0.0f}, BoxMesh({0.3f, 1.1f, 0.3f}), Material({0.85f, 0.85f, 0.85f}), 0.0f, kPropLayer));
         Obj pivot("Pivot");
-        pivot.At({0.0f, 1.0f, 0.0f}).Rot({-80.0f, p.heading + (side < 0 ? 180.0f : 0.0f), 0.0f});
+        // Lowered, each boom spans the road's width beside the line, pointing past the other gate.
+        pivot.At({0.0f, 1.0f, 0.0f}).Rot({-80.0f, p.heading + (side < 0 ? 0.0f : 180.0f), 0.0f});
         for (int k = 0; k < 6; ++k)
           pivot.Child(Visual("Boom" + std::to_string(k), {0.0f, 0.0f, 0.6f + 1.15f * static_cast<float>(k)}, BoxMesh({0.12f, 0.12f, 1.15f}),
                              k % 2 ? Material({0.9f, 0.9f, 0.9f}, {0.2f, 0.2f, 0.2f}) : Material({0.8f, 0.05f, 0.05f}, {0.3f, 0.02f, 0.02f}),
