@@ -97,7 +97,6 @@ class LevelSession final : public EngineSystem {
 
   int Order() const override { return 1000; }
   void OnRender() override;
-  void OnEngineReset() override {}
 
   bool levelRun() const { return setup_.levelRun; }
   bool finished() const { return setup_.levelRun && watch_.finished(); }

@@ -50,20 +50,35 @@ class LevelRunFlagsTest : public ::testing::Test {
   RunOptions options_;
 };
 
-TEST_F(LevelRunFlagsTest, ASceneWithoutALevelControllerCannotPlayALevel) {
-  options_.scene = "EngineFixture";
-  options_.level = 7;
-  options_.train = 2;
-  std::string out;
-  EXPECT_EQ(Run(&out), 2);
-  EXPECT_EQ(out, "") << "no summary for bad content";
-  // Chosen before the scene loaded, as level selection does.
-  EXPECT_EQ(GlobalVariables::iCurrentLevel, 7);
-  EXPECT_EQ(GlobalVariables::i_CurrentTrainSelected, 1);
-
-  options_.level.reset();
-  options_.autopilot = true;
-  EXPECT_EQ(Run(), 2) << "the autopilot needs a driving scene too";
+TEST_F(LevelRunFlagsTest, ContentThatCannotPlayTheLevelEndsWithStatusTwo) {
+  struct Case {
+    const char* scene;
+    int level;
+    bool autopilot;
+    const char* says;
+  } cases[] = {
+      {"EngineFixture", 7, false, "is not a driving scene"},
+      {"EngineFixture", 3, true, "is not a driving scene"},
+      {"GreenIland_theme", 7, true, "\"GreenIland_theme\" has no level 7"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.scene) + " level " + std::to_string(c.level));
+    options_.scene = c.scene;
+    options_.level = c.level;
+    options_.train = 2;
+    options_.autopilot = c.autopilot;
+    std::string out;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Run(&out), 2);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find(c.says), std::string::npos) << err;
+    EXPECT_EQ(out, "") << "no summary for bad content";
+    // Chosen before the scene loaded, as level selection does.
+    EXPECT_EQ(GlobalVariables::iCurrentLevel, c.level);
+    EXPECT_EQ(GlobalVariables::i_CurrentTrainSelected, 1);
+    Engine::Get().Reset();
+    SceneManager::Reset();
+  }
 }
 
 TEST_F(LevelRunFlagsTest, TraceWritesOneLinePerFrame) {
