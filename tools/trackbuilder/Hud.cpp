@@ -70,8 +70,14 @@ class Interface {
              const std::string& icon = "") const {
     Obj b(name);
     b.Add(std::move(rect)).Add(ImageC(sprite)).Add(Click(name));
-    if (!icon.empty()) b.Child(Picture("Icon", Centered({label.empty() ? 0.0f : -50.0f, 0.0f}, {40, 40}), icon));
-    if (!label.empty()) b.Child(Label("Label", Stretch(), label, size));
+    // With a label the icon sits at the left end and the label fills the rest.
+    if (!icon.empty())
+      b.Child(Picture("Icon", label.empty() ? Centered({0, 0}, {40, 40}) : Rect({0.0f, 0.5f}, {18, 0}, {40, 40}), icon));
+    if (!label.empty()) {
+      Json rect = Stretch();
+      if (!icon.empty()) rect["anchoredPosition"] = V2({24, 0});
+      b.Child(Label("Label", rect, label, size));
+    }
     return b;
   }
 
@@ -91,6 +97,8 @@ class Interface {
     c.Child(Obj("Dim").Add(Stretch()).Add(ImageC("white", {0.0f, 0.0f, 0.05f, 0.6f})));
     panel = Obj("Panel");
     panel.Add(Centered({0, 0}, size)).Add(ImageC("panel"));
+    // The panel springs up from a little smaller when the popup shows.
+    panel.Add(Json{{"type", "MoveUIBase"}, {"popup", true}, {"_val", 0.6}, {"time", 0.35}, {"effectType", "easeOutBack"}});
     if (!title.empty()) panel.Child(Label("Title", Rect({0.5f, 1.0f}, {0, -24}, {size.x - 40, 60}), title, 40, {1.0f, 0.85f, 0.3f, 1.0f}));
     return c;
   }
@@ -230,7 +238,11 @@ class Interface {
     for (int i = 1; i <= 3; ++i) {
       const float x = -160.0f + 160.0f * static_cast<float>(i - 1);
       panel.Child(Picture("LC_StarSlot" + std::to_string(i), Centered({x, 90}, {110, 110}), "star_empty"));
-      panel.Child(Picture("LC_Star" + std::to_string(i), Centered({x, 90}, {110, 110}), "star"));
+      // Earned stars pop in one after another.
+      Obj star = Picture("LC_Star" + std::to_string(i), Centered({x, 90}, {110, 110}), "star");
+      star.Add(Json{{"type", "MoveUIBase"}, {"popup", true}, {"_val", 0.2}, {"time", 0.4}, {"delay", Round(0.3f + 0.25f * static_cast<float>(i))},
+                    {"effectType", "easeOutBack"}});
+      panel.Child(star);
       panel.Child(Label("LC_XP" + std::to_string(i), Centered({x, 18}, {150, 30}), "", 20, {0.8f, 0.85f, 0.95f, 1.0f}));
     }
     panel.Child(Label("XPCaption", Centered({-150, -40}, {200, 34}), "XP", 24, {0.75f, 0.8f, 0.9f, 1.0f}));
