@@ -245,14 +245,14 @@ class Interface {
       panel.Child(star);
       panel.Child(Label("LC_XP" + std::to_string(i), Centered({x, 18}, {150, 30}), "", 20, {0.8f, 0.85f, 0.95f, 1.0f}));
     }
-    panel.Child(Label("XPCaption", Centered({-150, -40}, {200, 34}), "XP", 24, {0.75f, 0.8f, 0.9f, 1.0f}));
-    panel.Child(Label("LC_XPEarned", Centered({-150, -78}, {220, 44}), "", 36));
-    panel.Child(Picture("CoinIcon", Centered({110, -40}, {34, 34}), "coin"));
-    panel.Child(Label("LC_RewardEarned", Centered({150, -78}, {220, 44}), "", 36, {1.0f, 0.85f, 0.3f, 1.0f}));
+    panel.Child(Label("XPCaption", Centered({-150, -28}, {200, 34}), "XP", 24, {0.75f, 0.8f, 0.9f, 1.0f}));
+    panel.Child(Label("LC_XPEarned", Centered({-150, -64}, {220, 44}), "", 36));
+    panel.Child(Picture("CoinIcon", Centered({150, -28}, {34, 34}), "coin"));
+    panel.Child(Label("LC_RewardEarned", Centered({150, -64}, {220, 44}), "", 36, {1.0f, 0.85f, 0.3f, 1.0f}));
     panel.Child(Button("Home", Centered({-240, -200}, {140, 80}), "button", "", 26, "home"));
     panel.Child(Button("Retry", Centered({-80, -200}, {140, 80}), "button", "", 26, "retry"));
     panel.Child(Button("NextLevel", Centered({130, -200}, {220, 80}), "button_green", "NEXT", 30, "play"));
-    panel.Child(Button("WatchVideo", Centered({300, -110}, {120, 70}), "button_blue", "+500", 22, "coin"));
+    panel.Child(Button("WatchVideo", Centered({150, -120}, {170, 52}), "button_blue", "+500", 22, "coin"));
     c.Child(panel);
     return c;
   }
