@@ -9,6 +9,7 @@
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "state/GlobalVariables.h"
+#include "train/WaypointPathFollower.h"
 
 void AIWayPointMovement::Start() {
   waypointID = 0;
@@ -40,10 +41,8 @@ void TrainAIEnableOnTrigger::OnTriggerToEnableAIMovement() {
     _TrainAIScript->mb_IsStart = true;
     return;
   }
-  // Road vehicles follow their paths through the path-follow component of their own; it is told
-  // to start by name, so any follower that has the method can take its place.
-  for (Component* follower : _CarsAIScript)
-    if (follower) follower->gameObject().SendMessage("StartFollowing");
+  for (WaypointPathFollower* vehicle : _CarsAIScript)
+    if (vehicle) vehicle->StartFollowing();
 }
 
 FERRO_COMPONENT(AIWayPointMovement) {

@@ -1,12 +1,14 @@
 #pragma once
 // A start volume for other traffic: when the player's locomotive enters it, its AI train (or, when
-// it has none, its road vehicles) starts moving.
+// it has none, its road vehicles) starts moving. Road vehicles follow their routes with
+// WaypointPathFollower.
 #include <cstdint>
 #include <vector>
 
 #include "platform/core/Component.h"
 
 class Transform;
+class WaypointPathFollower;
 
 // Another train: moves along its waypoints at a constant speed once started, only in GamePlay.
 class AIWayPointMovement : public Component {
@@ -26,7 +28,7 @@ class AIWayPointMovement : public Component {
 class TrainAIEnableOnTrigger : public Component {
  public:
   AIWayPointMovement* _TrainAIScript = nullptr;
-  std::vector<Component*> _CarsAIScript;  // path followers of road vehicles
+  std::vector<WaypointPathFollower*> _CarsAIScript;  // road vehicles, started in array order
 
   void OnTriggerToEnableAIMovement();
 };
