@@ -58,9 +58,9 @@ class WidgetTest : public ::testing::Test {
   }
 
   // Runs whole frames covering `seconds` of game time.
-  static void Run(float seconds) {
-    const int n = static_cast<int>(std::lround(seconds / kFrame));
-    for (int i = 0; i < n; ++i) Engine::Get().Frame(kFrame);
+  static void Run(float seconds, float frame = kFrame) {
+    const int n = static_cast<int>(std::lround(seconds / frame));
+    for (int i = 0; i < n; ++i) Engine::Get().Frame(frame);
   }
 };
 
