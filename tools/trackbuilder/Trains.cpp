@@ -115,7 +115,7 @@ Obj Engine(Shape shape, const Livery& l, std::vector<std::string>& lights) {
   const Json dark = Material({0.08f, 0.08f, 0.09f}, glm::vec3(0.0f), 0.6f);
   // Cab glass is see-through: the driver's view looks out through it.
   Json glass = Material({0.35f, 0.45f, 0.55f}, {0.02f, 0.04f, 0.06f}, 0.9f);
-  glass["color"] = Rgba({0.35f, 0.45f, 0.55f, 0.22f});
+  glass["color"] = Rgba({0.35f, 0.45f, 0.55f, 0.12f});
   glass["blend"] = "Transparent";
   switch (shape) {
     case Shape::Diesel:
