@@ -135,7 +135,8 @@ TEST_P(TouchBandTest, BandIsTheMiddleHalfInWholePixels) {
 }
 INSTANTIATE_TEST_SUITE_P(Widths, TouchBandTest,
                          ::testing::Values(BandCase{1280, 320, 960}, BandCase{1283, 320, 963},
-                                           BandCase{2401, 600, 1801}, BandCase{3, 0, 3}));
+                                           BandCase{2401, 600, 1801}, BandCase{3, 0, 3}),
+                         [](const auto& info) { return "Width" + std::to_string(info.param.width); });
 
 TEST_F(OrbitCameraTest, FlickKeepsTurningTheYawSlowingByFivePercentPerFrame) {
   Build();
