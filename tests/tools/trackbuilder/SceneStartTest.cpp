@@ -13,18 +13,19 @@
 #include "platform/physics/RailGuide.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/scene/SceneFiles.h"
+#include "platform/ui/Slider.h"
 #include "state/GlobalVariables.h"
 
 namespace {
 
-class SceneStartTest : public ::testing::TestWithParam<std::tuple<int, int>> {
+class SceneFixture {
  protected:
-  void SetUp() override {
+  void Open() {
     prefs_ = std::filesystem::temp_directory_path() / ("ferrovale-scenestart-" + std::to_string(::getpid()) + ".sqlite");
     PlayerPrefs::Open(prefs_.string());
     ASSERT_TRUE(SceneFiles::Install(FERRO_CONTENT_DIR));
   }
-  void TearDown() override {
+  void Close() {
     Engine::Get().Reset();
     SceneManager::Reset();
     PlayerPrefs::Close();
@@ -33,6 +34,18 @@ class SceneStartTest : public ::testing::TestWithParam<std::tuple<int, int>> {
     GlobalVariables::i_CurrentTrainSelected = 0;
   }
   std::filesystem::path prefs_;
+};
+
+class SceneStartTest : public ::testing::TestWithParam<std::tuple<int, int>>, protected SceneFixture {
+ protected:
+  void SetUp() override { Open(); }
+  void TearDown() override { Close(); }
+};
+
+class CarelessDriverTest : public ::testing::Test, protected SceneFixture {
+ protected:
+  void SetUp() override { Open(); }
+  void TearDown() override { Close(); }
 };
 
 }  // namespace
@@ -69,3 +82,23 @@ TEST_P(SceneStartTest, TheTrainWaitsOnItsRailsUntilTheOpeningViewsEnd) {
 
 INSTANTIATE_TEST_SUITE_P(Levels, SceneStartTest,
                          ::testing::Values(std::make_tuple(3, 0), std::make_tuple(6, 1), std::make_tuple(10, 2)));
+
+TEST_F(CarelessDriverTest, FullPowerThroughTheFirstStationEndsAtItsBlocker) {
+  GlobalVariables::iCurrentLevel = 3;
+  GlobalVariables::i_CurrentTrainSelected = 0;
+  ASSERT_TRUE(SceneManager::LoadSceneNow("GreenIland_theme")) << SceneManager::LastError();
+  for (int i = 0; i < 240; ++i) Engine::Get().Frame(1.0f / 60.0f);
+  ASSERT_EQ(GlobalVariables::mGameState, eGAME_STATE::GamePlay);
+  GameObject::Find("Accelerometer")->GetComponent<Slider>()->SetValue(1.0f);
+  // The first platform is 750 m down the line: well within 90 s at full power.
+  for (int i = 0; i < 90 * 60 && GlobalVariables::mGameState == eGAME_STATE::GamePlay; ++i) Engine::Get().Frame(1.0f / 60.0f);
+  EXPECT_EQ(GlobalVariables::mGameState, eGAME_STATE::LevelFailed);
+  ASSERT_NE(GamePlayManager::Instance.get(), nullptr);
+  EXPECT_TRUE(GamePlayManager::Instance->mb_isCrashed) << "a crash, not a time-out";
+  EXPECT_EQ(GamePlayManager::Instance->_iStationNo, 0) << "no stop was made";
+  // The crash point is the first station's blocker, past the platform.
+  GameObject* view = GameObject::Find("LevelFailedCameraView");
+  ASSERT_NE(view, nullptr);
+  const glm::vec3 blocker = GameObject::Find("Station1Blocker")->transform().Position();
+  EXPECT_LT(glm::length(view->transform().Position() - blocker), 8.0f);
+}
