@@ -42,19 +42,14 @@ bool IsSoftwareRenderer() {
 
 // Keeps the GL driver's libraries loaded once they are in: closing the window would otherwise
 // unload them, and Mesa's software driver leaves allocations behind when it is unloaded (which
-// the leak checker of the sanitizer builds reports against an unknown module). A window opened
-// again later also starts faster.
+// the leak checker of the sanitizer builds reports against an unknown module). Every library
+// loaded by then is pinned, since the driver pulls in helpers under names of its own. A window
+// opened again later also starts faster.
 void PinGlDriver() {
   dl_iterate_phdr(
       [](dl_phdr_info* info, size_t, void*) {
         const char* path = info->dlpi_name;
-        if (!path || !*path) return 0;
-        const char* parts[] = {"_dri.so", "libgallium", "libLLVM", "libEGL_mesa", "libGLX_mesa", "libglapi"};
-        for (const char* part : parts)
-          if (std::strstr(path, part)) {
-            dlopen(path, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-            break;
-          }
+        if (path && *path) dlopen(path, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
         return 0;
       },
       nullptr);
