@@ -11,6 +11,7 @@
 #include "level/LevelEnabler.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
+#include "platform/physics/RailGuide.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Light.h"
 #include "platform/tween/Tween.h"
@@ -118,6 +119,18 @@ void TrainMovementScript::MoveDoors(bool opening) {
 void TrainMovementScript::OnCollisionDisableLimits() {
   for (Rigidbody* body : _rigidBodiesToRemoveConsrtrain)
     if (body) body->constraints = RigidbodyConstraints::None;
+  // The rail guides would hold the cars on the line however free their bodies are: every guide of
+  // the train lets go, so the wreck leaves the rails on its tangent. The listed bodies and the
+  // locomotive may sit outside this object; their guides go too.
+  std::vector<RailGuide*> guides = gameObject().GetComponentsInChildren<RailGuide>(true);
+  auto add = [&guides](Rigidbody* body) {
+    if (!body) return;
+    for (RailGuide* g : body->gameObject().GetComponents<RailGuide>())
+      if (std::find(guides.begin(), guides.end(), g) == guides.end()) guides.push_back(g);
+  };
+  add(_EngineRigidBody);
+  for (Rigidbody* body : _rigidBodiesToRemoveConsrtrain) add(body);
+  for (RailGuide* g : guides) g->Release();
 }
 
 void TrainMovementScript::ApplyBodyConstraints() {

@@ -72,7 +72,7 @@ class TrainMovementScript : public Component {
   // offsets; the other side's leaves stay where they are.
   void OpenDoor();
   void CloseDoor();
-  // The crash: the listed bodies lose every constraint.
+  // The crash: the listed bodies lose every constraint and every rail guide of the train lets go.
   void OnCollisionDisableLimits();
 
   // The game's speed units for a velocity: floor(|v|^2) / 5 with integer division.
