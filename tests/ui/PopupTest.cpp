@@ -4,7 +4,9 @@
 #include <vector>
 
 #include "WidgetFixture.h"
+#include "platform/render/Screen.h"
 #include "platform/tween/Ease.h"
+#include "platform/ui/CanvasScaler.h"
 #include "ui/ButtonAnims.h"
 #include "ui/MoveUIBase.h"
 
@@ -70,6 +72,29 @@ TEST_F(PopupTest, SlidingElementsWaitAddValueAwayFromTheirPlaceFromCreation) {
     Run(1.0f);  // nothing moves it until the popup shows
     ExpectVec(Pos(m), c.waits);
   }
+}
+
+TEST_F(PopupTest, RestPlacesAreWhereTheScaledCanvasPutsTheElements) {
+  const int w = Screen::width, h = Screen::height;
+  Screen::width = 1920;
+  Screen::height = 1080;
+  MoveUIBase* m = nullptr;
+  Batch([&] {
+    root = MakeCanvas("Popup");
+    CanvasScaler* scaler = root->AddComponent<CanvasScaler>();
+    scaler->uiScaleMode = CanvasScaler::ScaleMode::ScaleWithScreenSize;
+    scaler->referenceResolution = {1280, 720};
+    anims = root->AddComponent<ButtonAnims>();
+    m = MakeElement<Image>("E", root, {100, 50})->gameObject().AddComponent<MoveUIBase>();
+    m->xDir = true, m->addValue = 300;
+  });
+  EXPECT_FLOAT_EQ(m->_val, 960.0f + 150.0f);  // 1.5 pixels per canvas unit
+  EXPECT_FLOAT_EQ(Pos(m).x, 1410.0f);
+  anims->CallAllAnims();
+  Run(1.0f);
+  ExpectVec(Pos(m), {1110, 615, 0});
+  Screen::width = w;
+  Screen::height = h;
 }
 
 TEST_F(PopupTest, ShowingSlidesToTheRestPlaceAlongTheCurveAfterTheDelay) {
