@@ -1,7 +1,9 @@
 // The train's components as a scene file authors them: every registered field arrives.
 #include "TrainTestSupport.h"
 #include "platform/core/SceneManager.h"
+#include "platform/physics/Collider.h"
 #include "platform/render/Light.h"
+#include "platform/render/Material.h"
 #include "platform/scene/SceneFiles.h"
 #include "platform/ui/Slider.h"
 #include "train/CharacterAnimSelector.h"
@@ -10,12 +12,18 @@
 #include "train/HornCheckScript.h"
 #include "train/InstructionTriggerScript.h"
 #include "train/OnTriggerFunctionalities.h"
+#include "train/PathEnabler.h"
 #include "train/StationPointAnimation.h"
+#include "train/TrackChangeHandler.h"
+#include "train/TrackChangerIndicator.h"
+#include "train/TrainAIEnableOnTrigger.h"
+#include "train/TrainSignalController.h"
 #include "train/TrainStaticCamera.h"
 #include "train/TrainWheels.h"
 #include "train/TrainWheelsScript.h"
 #include "train/TriggerPropertiesForTrain.h"
 #include "train/TriggerTextureChanges.h"
+#include "train/WaypointPathFollower.h"
 
 class TrainSceneFieldsTest : public TrainTest {
  protected:
@@ -114,4 +122,65 @@ TEST_F(TrainSceneFieldsTest, PassengerAndMarkerFields) {
   EXPECT_FLOAT_EQ(marker->_Time, 2.0f);
   EXPECT_EQ(At<LeftDoor>("Door")->targetValue, glm::vec3(1, 2, 3));
   EXPECT_EQ(At<RightDoor>("Door")->targetValue, glm::vec3(4, 5, 6));
+}
+
+TEST_F(TrainSceneFieldsTest, SignalSwitchAndTrafficFields) {
+  auto* signal = At<TrainSignalController>("Signal");
+  ASSERT_NE(signal, nullptr);
+  EXPECT_EQ(signal->mg_signalIndicator->name, "Head");
+  EXPECT_EQ(signal->mCurrentSignal, e_TRAIN_SIGNAL::Yellow);
+  EXPECT_FLOAT_EQ(signal->mf_Timer, 3.0f);
+  EXPECT_FLOAT_EQ(signal->mf_TargetTime, 40.0f);
+  EXPECT_TRUE(signal->mb_IsEnableUpdate);
+  ASSERT_EQ(signal->SignalEffect.size(), 2u);
+  EXPECT_EQ(signal->SignalEffect[0]->name + signal->SignalEffect[1]->name, "RedGlowGreenGlow");
+  EXPECT_FLOAT_EQ(signal->f_AngelRed, 5.0f);
+  EXPECT_FLOAT_EQ(signal->f_AngleGreen, 80.0f);
+  EXPECT_FLOAT_EQ(signal->f_AngleYellow, 40.0f);
+  EXPECT_EQ(signal->_trainAlertExitCollider, At<Collider>("AtSignal"));
+
+  auto* sw = At<TrackChangeHandler>("Switch");
+  EXPECT_EQ(sw->_CurrentTrack->gameObject().name, "Through");
+  EXPECT_EQ(sw->_NewTrack->gameObject().name, "Branch");
+
+  auto* board = At<TrackChangerIndicator>("SwitchVolume");
+  EXPECT_EQ(board->_script, At<TriggerPropertiesForTrain>("SwitchVolume"));
+  ASSERT_EQ(board->_PathIndicator.size(), 3u);
+  EXPECT_EQ(board->_PathIndicator[2]->gameObject().name, "Right");
+  ASSERT_EQ(board->_RedMaterial.size(), 3u);
+  ASSERT_EQ(board->_GreenMaterial.size(), 3u);
+  EXPECT_EQ(board->_RedMaterial[1]->name + board->_GreenMaterial[2]->name, "R1G2");
+  EXPECT_EQ(board->_MaterialForEnabled->name, "Lit");
+  EXPECT_EQ(board->_color1, Color(1.0f, 0.0f, 0.0f, 1.0f));
+  EXPECT_EQ(board->_color2, Color(0.0f, 0.0f, 1.0f, 1.0f));
+  EXPECT_EQ(board->colorTag, 1);
+  EXPECT_FLOAT_EQ(board->f_timer, 0.25f);
+  EXPECT_FLOAT_EQ(board->f_Targettimer, 0.75f);
+
+  auto* ai = At<AIWayPointMovement>("AITrain");
+  EXPECT_TRUE(ai->mb_IsStart);
+  EXPECT_TRUE(ai->mb_IsOrientToPath);
+  ASSERT_EQ(ai->_WayPoints.size(), 2u);
+  EXPECT_EQ(ai->_WayPoints[1]->gameObject().name, "P1");
+  EXPECT_FLOAT_EQ(ai->mf_Speed, 6.0f);
+  EXPECT_FLOAT_EQ(ai->_fWayPointRadius, 2.0f);
+  EXPECT_EQ(ai->waypointID, 1);
+
+  auto* lorry = At<WaypointPathFollower>("Lorry");
+  ASSERT_EQ(lorry->_WayPoints.size(), 1u);
+  EXPECT_FLOAT_EQ(lorry->mf_Speed, 12.0f);
+  EXPECT_FLOAT_EQ(lorry->_fWayPointRadius, 0.5f);
+  EXPECT_FALSE(lorry->mb_IsOrientToPath);
+  EXPECT_FLOAT_EQ(lorry->mf_TurnSpeed, 45.0f);
+
+  auto* start = At<TrainAIEnableOnTrigger>("TrafficStart");
+  EXPECT_EQ(start->_TrainAIScript, ai);
+  ASSERT_EQ(start->_CarsAIScript.size(), 1u);
+  EXPECT_EQ(start->_CarsAIScript[0], lorry);
+
+  auto* paths = At<PathEnabler>("Paths");
+  ASSERT_EQ(paths->EnablePaths.size(), 1u);
+  EXPECT_EQ(paths->EnablePaths[0]->name, "Head");
+  ASSERT_EQ(paths->DisablePaths.size(), 2u);
+  EXPECT_EQ(paths->DisablePaths[1]->name, "Switch");
 }
