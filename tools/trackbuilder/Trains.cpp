@@ -178,8 +178,9 @@ Obj Engine(Shape shape, const Livery& l, std::vector<std::string>& lights) {
   const glm::vec3 full(15.0f, 5.5f, -2.0f);
   e.Child(Obj("TrainFullView").At(full).Rot(LookEuler(full, {0.0f, 2.0f, -10.0f})));
   for (float side : {-1.0f, 1.0f}) {
-    // Over the platform ahead of the cab, looking back along the doors.
-    const glm::vec3 p(side * 4.6f, 3.3f, 3.0f);
+    // Over the platform edge ahead of the nose, clear of the passengers walking to the coaches,
+    // looking back along the doors.
+    const glm::vec3 p(side * 3.1f, 3.5f, 8.5f);
     e.Child(Obj(side < 0 ? "StationViewLeft" : "StationViewRight").At(p).Rot(LookEuler(p, {side * 1.4f, 1.5f, -16.0f})));
   }
   return e;
