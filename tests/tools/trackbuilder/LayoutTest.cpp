@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "trackbuilder/Catalogue.h"
 #include "trackbuilder/Layout.h"
 #include "trackbuilder/TrackPath.h"
 
@@ -108,4 +109,31 @@ TEST(TrackPathTest, PlacesPointsAlongStraightsAndCurves) {
   float along = 0.0f;
   EXPECT_NEAR(path.DistanceTo({60, 0, 7}, &along), 7.0f, 1e-3f);
   EXPECT_NEAR(along, 60.0f, 1.01f);
+}
+
+TEST(CatalogueTest, ReadsLevelsInOrderAndRefusesShortOrBrokenEntries) {
+  std::vector<CatalogueLevel> levels;
+  std::string error;
+  ASSERT_TRUE(ReadCatalogue("<tsleveldata totallevels=\"2\"><!-- <leveldata numStop=\"9\"/> -->\n"
+                            "<leveldata numStop=\"2\" maxrewards=\"1000\" xptoearn=\"600\" themeNum=\"2\" stationtime=\"180_160_99\"/>\n"
+                            "<leveldata numStop=\"1\" maxrewards=\"7\" xptoearn=\"30\" themeNum=\"1\" stationtime=\"45\"/></tsleveldata>",
+                            levels, error))
+      << error;
+  ASSERT_EQ(levels.size(), 2u);
+  EXPECT_EQ(levels[0].stationTimes, (std::vector<int>{180, 160}));  // only the first numStop times
+  EXPECT_EQ(levels[0].maxRewards, 1000);
+  EXPECT_EQ(levels[1].stationTimes, (std::vector<int>{45}));
+  EXPECT_EQ(levels[1].themeNum, 1);
+  struct Case {
+    std::string xml, message;
+  } cases[] = {
+      {"<leveldata numStop=\"3\" maxrewards=\"1\" xptoearn=\"1\" themeNum=\"1\" stationtime=\"10_20\"/>", "level 1 of the catalogue has fewer leg times than stops"},
+      {"<leveldata numStop=\"1\" xptoearn=\"1\" themeNum=\"1\" stationtime=\"10\"/>", "level 1 of the catalogue lacks a numeric attribute"},
+      {"<leveldata numStop=\"x\" maxrewards=\"1\" xptoearn=\"1\" themeNum=\"1\" stationtime=\"10\"/>", "lacks a numeric attribute"},
+      {"<tsleveldata/>", "the catalogue has no leveldata elements"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_FALSE(ReadCatalogue(c.xml, levels, error)) << c.xml;
+    EXPECT_NE(error.find(c.message), std::string::npos) << error;
+  }
 }
