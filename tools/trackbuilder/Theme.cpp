@@ -53,6 +53,11 @@ Json SharedObjects(const std::vector<LevelLayout>& levels) {
                                   {"ambientGroundColor", Rgba({0.1f, 0.1f, 0.12f, 1.0f})},
                                   {"ambientIntensity", 1.0}})
                         .json());
+  // A low, cold moon: enough to read the shapes of the village, never enough to hide the lamps.
+  objects.push_back(Obj("Moonlight")
+                        .Rot({32.0f, -40.0f, 0.0f})
+                        .Add(Json{{"type", "Light"}, {"lightType", 1}, {"color", Rgba({0.55f, 0.64f, 0.9f, 1.0f})}, {"intensity", 0.32}})
+                        .json());
   objects.push_back(Obj("Main Camera")
                         .Tag("MainCamera")
                         .Add(Json{{"type", "Camera"}, {"fieldOfView", 60.0}, {"nearClipPlane", 0.2}, {"farClipPlane", 650.0}})

@@ -166,7 +166,9 @@ Obj Engine(Shape shape, const Livery& l, std::vector<std::string>& lights) {
   for (float x : {-0.8f, 0.8f})
     e.Child(Visual(x < 0 ? "HeadlampL" : "HeadlampR", {x, 1.75f, 6.12f}, Json{{"primitive", "Sphere"}, {"radius", 0.16}, {"segments", 10}, {"rings", 6}},
                    Glow({1.0f, 0.97f, 0.85f})));
-  e.Child(Obj("HeadLight").At({0.0f, 2.0f, 9.0f}).Add(Json{{"type", "Light"}, {"color", Rgba({1.0f, 0.95f, 0.82f, 1.0f})}, {"intensity", 2.5}, {"range", 26.0}}));
+  // The headlight is a beam along the track, switched with the "Light" button.
+  e.Child(Obj("HeadLight").At({0.0f, 2.2f, 6.3f}).Rot({7.0f, 0.0f, 0.0f}).Add(Json{{"type", "Light"}, {"lightType", 0}, {"color", Rgba({1.0f, 0.95f, 0.82f, 1.0f})},
+                                                                                  {"intensity", 3.0}, {"range", 70.0}, {"spotAngle", 55.0}}));
   e.Child(Obj("CabLight").At({0.0f, 3.6f, shape == Shape::Steam ? -4.2f : 4.3f})
               .Add(Json{{"type", "Light"}, {"color", Rgba({1.0f, 0.85f, 0.6f, 1.0f})}, {"intensity", 0.8}, {"range", 5.0}}));
   lights = {"Engine/HeadLight", "Engine/CabLight"};
