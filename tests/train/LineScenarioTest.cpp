@@ -181,7 +181,7 @@ TEST_F(LineScenarioTest, RoadVehicleStartedByTheTrainBlocksTheCrossingAndWrecksI
   auto* start = Volume(eTRIGGER_STATE::AICarStart, 30.0f, 32.0f)->gameObject().AddComponent<TrainAIEnableOnTrigger>();
   start->_CarsAIScript = {route};
 
-  ASSERT_TRUE(RunUntil([&] { return Body(0).z > 10.0f + 10.0f; }, 30.0f));
+  ASSERT_TRUE(RunUntil([&] { return Body(0).z > 20.0f; }, 30.0f));  // its front 4 m short of the start volume
   EXPECT_EQ(lorry->transform().Position(), glm::vec3(-20.0f, 1.5f, 80.0f));
   ASSERT_TRUE(RunUntil([&] { return GlobalVariables::mGameState == eGAME_STATE::LevelFailed; }, 30.0f));
   EXPECT_TRUE(ahead->activeSelf());
