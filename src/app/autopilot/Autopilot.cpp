@@ -14,6 +14,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "state/GlobalVariables.h"
+#include "train/TrackChangeHandler.h"
 #include "train/TrainCollisionHandler.h"
 #include "train/TrainMovementScript.h"
 #include "train/TrainSignalController.h"
@@ -86,6 +87,44 @@ void Autopilot::CollectBoards() {
     if (t->mTriggerState == eTRIGGER_STATE::SpeedLimiter) limitBoards_.emplace_back(t);
   signals_.clear();
   for (TrainSignalController* s : Engine::Get().FindObjectsOfType<TrainSignalController>()) signals_.emplace_back(s);
+  // What the train must not touch, but for the train itself.
+  obstacles_.clear();
+  const TrainMovementScript* train = TrainMovementScript::Instance.get();
+  const Transform* own = train ? &train->gameObject().transform() : nullptr;
+  for (GameObject* g : Engine::Get().FindGameObjectsWithTag("Obstacle")) {
+    bool ours = false;
+    for (const Transform* t = &g->transform(); t && !ours; t = t->Parent()) ours = t == own;
+    if (ours) continue;
+    for (Collider* c : g->GetComponents<Collider>())
+      if (!c->isTrigger) obstacles_.emplace_back(c);
+  }
+  route_.Build();
+  windowOpen_ = false;
+  windowSwitch_ = -1;
+  throwing_ = false;
+}
+
+template <class Sweep>
+bool Autopilot::BranchLeadsOn(const GamePlayManager& gm, const RouteMap::Place& place, float lift, const Sweep& sweep) const {
+  const int index = gm.mi_DirectionChangeArrayVal;
+  if (index < 0 || static_cast<std::size_t>(index) >= gm._scrTrackChangeHandlerInOrder.size()) return false;
+  const TrackChangeHandler* handler = gm._scrTrackChangeHandlerInOrder[static_cast<std::size_t>(index)];
+  const int station = gm._iStationNo;
+  if (!handler || !handler->_CurrentTrack || !handler->_NewTrack || station < 0 ||
+      static_cast<std::size_t>(station) >= gm._StationTrigger.size() || !gm._StationTrigger[static_cast<std::size_t>(station)])
+    return false;
+  const std::optional<OrientedBox> zone = BoxOf(*gm._StationTrigger[static_cast<std::size_t>(station)]);
+  if (!zone) return false;
+  // Thrown, the first three pieces of the through route are off; left, the whole branch is.
+  std::vector<const Collider*> through, branch;
+  for (int i = 0; i < std::min(3, handler->_CurrentTrack->ChildCount()); ++i)
+    if (const Collider* c = handler->_CurrentTrack->GetChild(i)->gameObject().GetComponent<Collider>()) through.push_back(c);
+  for (int i = 0; i < handler->_NewTrack->ChildCount(); ++i)
+    if (const Collider* c = handler->_NewTrack->GetChild(i)->gameObject().GetComponent<Collider>()) branch.push_back(c);
+  const OrientedBox target = sweep(*zone);
+  const float overBranch = route_.RunTo(place, target, through, lift);
+  const float overThrough = route_.RunTo(place, target, branch, lift);
+  return overBranch + 1.0f < overThrough;
 }
 
 void Autopilot::LearnDeceleration(float velocity, bool braking) {
@@ -115,7 +154,10 @@ void Autopilot::Drive(InputSystem& input, GamePlayManager& gm) {
   const glm::vec3 velocity = train._WheelRigidBodys[0]->velocity();
   const float v = glm::length(velocity);
   TrainCollisionHandler* engine = train._scrEngineColliderScript;
-  const glm::vec3 here = engine ? engine->gameObject().transform().Position() : train.gameObject().transform().Position();
+  // The locomotive's body: distances count from its middle, at its height over the rails.
+  const Collider* body = engine ? engine->gameObject().GetComponent<BoxCollider>() : nullptr;
+  const glm::vec3 here = body ? WorldCentre(*body)
+                              : engine ? engine->gameObject().transform().Position() : train.gameObject().transform().Position();
 
   // The acceleration over the last frames: where the velocity is heading.
   const float dt = Time::deltaTime;
@@ -131,55 +173,104 @@ void Autopilot::Drive(InputSystem& input, GamePlayManager& gm) {
     travel_ = glm::length(forward) > 0.0f ? glm::normalize(forward) : glm::vec3(0, 0, 1);
   }
 
-  // The horn and the switch do not depend on the speed.
-  panel_.HoldHorn(input, gm.mb_HornEnabled);
-  if (gm.mDirectionToChange != eDIRECTION_TO_CHANGE::None) panel_.Swipe(input, gm.mDirectionToChange);
-
-  // Volumes act when the locomotive's front reaches them, so distances count from there.
-  const Collider* body = engine ? engine->gameObject().GetComponent<BoxCollider>() : nullptr;
+  // Volumes act when the locomotive's front reaches them, so distances count from there; and its
+  // body reaches beside and above the line as far as its cross-section.
   const float front = body ? HalfLengthAlong(*body, travel_) : 0.0f;
+  glm::vec3 side(0.0f), up(0.0f);
+  if (const std::optional<OrientedBox> box = body ? BoxOf(*body) : std::nullopt) {
+    side = box->axis[0] * box->half.x;
+    up = box->axis[1] * box->half.y;
+  }
+  auto sweep = [&](const OrientedBox& volume) { return Grown(Grown(volume, side, up), kVolumeReach); };
+
+  // The line ahead, at the height of the locomotive's body.
+  const std::optional<RouteMap::Place> place = route_.Locate(here, travel_);
+  const float lift = place ? std::clamp(here.y - place->point.y, 0.0f, 5.0f) : 0.0f;
+  std::vector<glm::vec3> ahead;
+  if (place) {
+    const float braking = v * v / (2.0f * deceleration_ * kDecelerationTrust);
+    ahead = route_.Ahead(*place, std::max(kLeastSight, braking + kSightBeyondBraking) + front);
+    for (glm::vec3& p : ahead) p.y += lift;
+  }
+  // Metres from the locomotive's front to where it reaches the collider: along the line ahead
+  // (nothing when the collider is not on the way), or as the crow flies while off the line.
+  auto reach = [&](const Collider& c) -> std::optional<float> {
+    if (place) {
+      const std::optional<OrientedBox> box = BoxOf(c);
+      if (!box) return std::nullopt;
+      const float at = EntryAlong(ahead, sweep(*box));
+      if (at < 0.0f) return std::nullopt;
+      return at - front;
+    }
+    const glm::vec3 to = Flat(WorldCentre(c) - here);
+    if (glm::dot(to, travel_) <= 0.0f) return std::nullopt;
+    return glm::length(to) - HalfLengthAlong(c, travel_) - front;
+  };
+  auto inService = [](const Collider* c) { return c && c->enabled() && c->gameObject().activeInHierarchy(); };
+
+  // The horn does not depend on the speed.
+  panel_.HoldHorn(input, gm.mb_HornEnabled);
+
+  // A switch window: choose once, when it opens, whether to throw the switch the level controller
+  // would throw; then swipe as the window asks (again if a swipe did not take).
+  if (gm.mDirectionToChange == eDIRECTION_TO_CHANGE::None) {
+    windowOpen_ = false;
+  } else {
+    if (!windowOpen_ || windowSwitch_ != gm.mi_DirectionChangeArrayVal) {
+      windowOpen_ = true;
+      windowSwitch_ = gm.mi_DirectionChangeArrayVal;
+      throwing_ = place && BranchLeadsOn(gm, *place, lift, sweep);
+      ++(throwing_ ? switchesChosen_ : switchesLeft_);
+    }
+    if (throwing_) panel_.Swipe(input, gm.mDirectionToChange);
+  }
 
   std::vector<SpeedCap> caps;
   bool stopNow = false;
-  float toPlatform = -1.0f;  // metres to the next platform zone, when it lies ahead
   const int station = gm._iStationNo;
   if (station >= 0 && static_cast<std::size_t>(station) < gm._StationTrigger.size()) {
-    if (Collider* zone = gm._StationTrigger[static_cast<std::size_t>(station)];
-        zone && zone->enabled() && zone->gameObject().activeInHierarchy()) {
+    if (Collider* zone = gm._StationTrigger[static_cast<std::size_t>(station)]; inService(zone)) {
       if (engine && engine->mb_IsStationTriggered) {
         stopNow = true;
       } else {
-        const glm::vec3 to = Flat(WorldCentre(*zone) - here);
-        if (glm::dot(to, travel_) > 0.0f) {
-          toPlatform = glm::length(to) - HalfLengthAlong(*zone, travel_) - front;
-          caps.push_back({toPlatform, kCreepVelocity});
+        // A platform beyond a switch still to be thrown is not on the line ahead yet; until it
+        // is, brake for it as the crow flies, which is never later.
+        std::optional<float> to = reach(*zone);
+        if (!to && place) {
+          const glm::vec3 line = Flat(WorldCentre(*zone) - here);
+          if (glm::dot(line, travel_) > 0.0f) to = glm::length(line) - HalfLengthAlong(*zone, travel_) - front;
         }
+        if (to) caps.push_back({*to, kCreepVelocity});
       }
     }
   }
-  // Red signals whose red time runs, with their exit volume (the penalty) still ahead.
-  const GameTimerHandler* timer = GameTimerHandler::Instance.get();
-  const float legLeft = timer ? timer->mf_LevelCompleteTimer : 0.0f;
-  const float runToPlatform = toPlatform > 0.0f ? toPlatform / std::max(CruiseVelocity(train.m_iSpeedLimiterValue), 1.0f) : 0.0f;
+  // Signals that would report the train: stop short and wait for green.
   for (const auto& handle : signals_) {
     TrainSignalController* signal = handle.get();
-    if (!signal || !signal->mb_IsEnableUpdate) continue;
-    const Collider* exit = signal->_trainAlertExitCollider;
-    if (!exit || !exit->enabled() || !exit->gameObject().activeInHierarchy()) continue;
-    const glm::vec3 to = Flat(WorldCentre(*exit) - here);
-    if (glm::dot(to, travel_) <= 0.0f) continue;
-    const float redLeft = signal->mf_TargetTime - signal->mf_Timer;
-    if (redLeft + runToPlatform + kSignalSpareSeconds > legLeft) continue;
-    caps.push_back({glm::length(to) - HalfLengthAlong(*exit, travel_) - front - kLimitMargin, 0.0f});
+    if (!signal || !inService(signal->_trainAlertExitCollider)) continue;
+    // Off the line, only a signal known to be red (its time runs) is looked for.
+    if (!place && !signal->mb_IsEnableUpdate) continue;
+    const std::optional<float> toExit = reach(*signal->_trainAlertExitCollider);
+    if (!toExit) continue;
+    float stop = *toExit - kLimitMargin;
+    // The signal turns red, and later green, only once the train is in its approach volume.
+    if (const Collider* approach = signal->gameObject().GetComponent<BoxCollider>(); inService(approach))
+      if (const std::optional<float> toApproach = reach(*approach); toApproach && *toApproach + kPastApproach > stop)
+        stop = std::min(*toApproach + kPastApproach, *toExit - 0.2f);
+    caps.push_back({stop, 0.0f});
+  }
+  // Obstacles on the way: other traffic, a car on a crossing, a buffer stop.
+  for (const auto& handle : obstacles_) {
+    const Collider* obstacle = handle.get();
+    if (!inService(obstacle)) continue;
+    if (const std::optional<float> to = reach(*obstacle)) caps.push_back({*to - kLimitMargin, 0.0f});
   }
   for (const auto& board : limitBoards_) {
     TriggerPropertiesForTrain* t = board.get();
     if (!t || !t->gameObject().activeInHierarchy() || t->SpeedLimit >= train.m_iSpeedLimiterValue) continue;
-    const glm::vec3 to = Flat(t->gameObject().transform().Position() - here);
-    if (glm::dot(to, travel_) <= 0.0f) continue;
-    const Collider* volume = t->gameObject().GetComponent<BoxCollider>();
-    const float reach = front + (volume ? HalfLengthAlong(*volume, travel_) : 0.0f) + kLimitMargin;
-    caps.push_back({glm::length(to) - reach, CruiseVelocity(t->SpeedLimit)});
+    const Collider* volume = t->gameObject().GetComponent<Collider>();
+    if (!volume) continue;
+    if (const std::optional<float> to = reach(*volume)) caps.push_back({*to - kLimitMargin, CruiseVelocity(t->SpeedLimit)});
   }
 
   const float ceiling = CruiseVelocity(train.m_iSpeedLimiterValue);

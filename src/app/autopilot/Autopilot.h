@@ -10,10 +10,19 @@
 //     whose deceleration it learns from its own braking;
 //   * creep into the platform zone and brake to a standstill inside it, then wait while the
 //     doors are open, and go on when the level controller lets the train leave;
-//   * stop short of a red signal and wait for green, when the leg's countdown can spare the wait
-//     (otherwise pass it and take the penalty rather than run out of time);
+//   * stop short of every signal on its way that would still report it (its exit volume is on)
+//     and wait there until it turns green, however long the red lasts -- stopping past the
+//     signal's approach volume, which is what turns it red and starts its time;
+//   * stop short of any obstacle on its way, such as other traffic on the line or over a
+//     crossing, until it has moved off;
 //   * hold the horn while a horn zone waits for it;
-//   * swipe the switch slider to the side an armed switch asks for.
+//   * when a switch's window opens, throw the switch (the one the level controller will throw,
+//     the next in its list) only if its branch leads on to the next station by a shorter run
+//     along the rails than the through route -- with the swipe the window accepts, which is the
+//     arrow's side or the volume's fake direction -- and otherwise leave it set for the through
+//     route.
+// What lies "on its way" is read from the rails: the line ahead over the pieces in service now
+// (RouteMap), so signals, boards and obstacles of a siding it will not take are left alone.
 // It does nothing outside driving (opening views, popups, tutorial hints) but let go.
 #include <cstdint>
 #include <vector>
@@ -21,9 +30,11 @@
 #include <glm/glm.hpp>
 
 #include "app/autopilot/ControlPanel.h"
+#include "app/autopilot/RouteMap.h"
 #include "platform/core/Object.h"
 #include "platform/input/InputSystem.h"
 
+class Collider;
 class GamePlayManager;
 class TrainSignalController;
 class TriggerPropertiesForTrain;
@@ -40,9 +51,15 @@ class Autopilot final : public InputSource {
   static constexpr float kCreepVelocity = 2.0f;
   // Lower limits are met this many metres before the locomotive's front reaches their volume.
   static constexpr float kLimitMargin = 3.0f;
-  // Seconds a leg must keep in hand, beyond a red signal's remaining time and the run to the next
-  // platform at the present limit, for the autopilot to wait at the signal.
-  static constexpr float kSignalSpareSeconds = 15.0f;
+  // Metres past a signal's approach volume the train stops at the least, so that it turns the
+  // signal red (and green in the end) even where the approach lies just before the signal.
+  static constexpr float kPastApproach = 0.5f;
+  // Volumes are looked for on the line grown by the locomotive body's cross-section, and by this
+  // much more on every side (metres).
+  static constexpr float kVolumeReach = 0.1f;
+  // How far ahead the line is read beyond the braking distance (metres), and at the least.
+  static constexpr float kSightBeyondBraking = 100.0f;
+  static constexpr float kLeastSight = 200.0f;
   // Seconds of the present acceleration the drive looks ahead before letting go.
   static constexpr float kLookAhead = 0.6f;
 
@@ -57,17 +74,32 @@ class Autopilot final : public InputSource {
   // The plan of the last input phase (for traces and tests).
   float allowedVelocity() const { return allowed_; }
   float deceleration() const { return deceleration_; }
+  // Switch windows in which it chose to throw the switch, and to leave it.
+  int switchesChosen() const { return switchesChosen_; }
+  int switchesLeft() const { return switchesLeft_; }
 
  private:
   void Drive(InputSystem& input, GamePlayManager& gm);
   void LearnDeceleration(float velocity, bool braking);
   void CollectBoards();
+  // Whether the switch a swipe would throw now has a branch that leads on to the next station.
+  // `sweep` grows a volume by the locomotive's cross-section.
+  template <class Sweep>
+  bool BranchLeadsOn(const GamePlayManager& gm, const RouteMap::Place& place, float lift, const Sweep& sweep) const;
 
   InputSystem* input_;
   ControlPanel panel_;
   Handle<GamePlayManager> boundTo_;
   std::vector<Handle<TriggerPropertiesForTrain>> limitBoards_;
   std::vector<Handle<TrainSignalController>> signals_;
+  std::vector<Handle<Collider>> obstacles_;
+  RouteMap route_;
+  // The switch window being handled: the switch's place in the list, and the choice made.
+  bool windowOpen_ = false;
+  int windowSwitch_ = -1;
+  bool throwing_ = false;
+  int switchesChosen_ = 0;
+  int switchesLeft_ = 0;
   glm::vec3 travel_{0.0f};  // horizontal direction of travel, unit length once known
   float allowed_ = 0.0f;
   float lastVelocity_ = -1.0f;

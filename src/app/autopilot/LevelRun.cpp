@@ -1,19 +1,25 @@
 #include "app/autopilot/LevelRun.h"
 
+#include <algorithm>
 #include <cmath>
 #include <nlohmann/json.hpp>
 
 #include "app/autopilot/Autopilot.h"
+#include "app/autopilot/RouteMap.h"
 #include "level/GamePlayManager.h"
 #include "level/GameTimerHandler.h"
 #include "level/LevelEnabler.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneManager.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "state/GlobalVariables.h"
+#include "train/TrackChangeHandler.h"
+#include "train/TrainCollisionHandler.h"
 #include "train/TrainMovementScript.h"
+#include "train/TrainSignalController.h"
 
 namespace autopilot {
 
@@ -62,9 +68,43 @@ const char* CameraModeName(e_CAMERA_MODE mode) {
 
 // --- LevelWatch -------------------------------------------------------------------------------------
 
+void LevelWatch::WatchSignals() {
+  const TrainMovementScript* train = TrainMovementScript::Instance.get();
+  const TrainCollisionHandler* engine = train ? train->_scrEngineColliderScript : nullptr;
+  std::vector<OrientedBox> locomotive;
+  if (engine)
+    for (const BoxCollider* c : engine->gameObject().GetComponents<BoxCollider>())
+      if (c->enabled() && !c->isTrigger && c->gameObject().activeInHierarchy())
+        if (const auto box = BoxOf(*c)) locomotive.push_back(*box);
+  for (SignalWatch& w : signals_) {
+    const TrainSignalController* signal = w.signal.get();
+    const Collider* exit = signal ? signal->_trainAlertExitCollider : nullptr;
+    // A switched-off volume (the signal has turned green) reports nothing.
+    const bool on = exit && exit->enabled() && exit->gameObject().activeInHierarchy();
+    bool touching = false;
+    if (on)
+      if (const auto volume = BoxOf(*exit))
+        for (const OrientedBox& box : locomotive) touching = touching || Overlap(box, *volume);
+    if (touching && !w.touching) ++outcome_.signalsPassedAtRed;
+    w.touching = touching;
+  }
+}
+
 void LevelWatch::Observe() {
   GamePlayManager* gm = GamePlayManager::Instance.get();
   if (!gm || finished_) return;
+  if (boundTo_.get() != gm) {
+    boundTo_ = Handle<GamePlayManager>(gm);
+    signals_.clear();
+    for (TrainSignalController* s : Engine::Get().FindObjectsOfType<TrainSignalController>()) signals_.push_back({s, false});
+  }
+  if (outcome_.result == LevelResult::Running) WatchSignals();
+  // A matching swipe throws the switch at the controller's pointer and moves the pointer on.
+  std::int32_t thrown = 0;
+  const std::size_t passed = static_cast<std::size_t>(std::max(gm->mi_DirectionChangeArrayVal, 0));
+  for (std::size_t i = 0; i < std::min(passed, gm->_scrTrackChangeHandlerInOrder.size()); ++i)
+    if (const TrackChangeHandler* h = gm->_scrTrackChangeHandlerInOrder[i]; h && h->_CurrentTrack && h->_NewTrack) ++thrown;
+  outcome_.switchesThrown = thrown;
   const eGAME_STATE state = GlobalVariables::mGameState;
   // A stop is the level controller's station sequence, seen by its 6 s wait starting -- not the
   // Station state, which the pause popup also borrows while it comes up.
@@ -109,6 +149,8 @@ std::string LevelSummaryLine(const std::string& scene, int level, int train, con
   j["xp"] = outcome.xp;
   j["coins"] = outcome.coins;
   j["stations"] = outcome.stations;
+  j["signals_passed_at_red"] = outcome.signalsPassedAtRed;
+  j["switches_thrown"] = outcome.switchesThrown;
   j["game_seconds"] = Rounded(gameSeconds);
   j["wall_seconds"] = Rounded(wallSeconds);
   j["frames"] = frames;

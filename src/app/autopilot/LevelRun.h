@@ -4,10 +4,14 @@
 //
 // The summary line of a level run:
 //   {"scene":"GreenIland_theme","level":3,"train":1,"result":"complete","reason":null,"stars":3,
-//    "xp":2610,"coins":500,"stations":2,"game_seconds":151.2,"wall_seconds":1.9,"frames":9072}
+//    "xp":2610,"coins":500,"stations":2,"signals_passed_at_red":0,"switches_thrown":1,
+//    "game_seconds":151.2,"wall_seconds":1.9,"frames":9072}
 // result is "complete" or "failed"; reason is null for a completed level, "crash", "timeout" (the
 // leg's countdown ran out, or the run's time limit came first), or "exit" (the player left
 // through the exit popup). The exit status is 0 for a completed level and 1 for a failed one.
+// signals_passed_at_red counts the times the locomotive ran into a signal's exit volume while
+// that volume was still on (the game's penalty for a red signal); switches_thrown the switches
+// the level controller threw on a swipe, so that their route changed.
 //
 // A trace line per frame (after the frame; frames count from 1):
 //   {"frame":120,"t":2.0,"state":"GamePlay","speed":12,"limit":25,"countdown":"01:28","xp":10,
@@ -20,8 +24,14 @@
 #include <optional>
 #include <string>
 
+#include <vector>
+
 #include "platform/core/EngineSystem.h"
+#include "platform/core/Object.h"
 #include "state/GameEnums.h"
+
+class GamePlayManager;
+class TrainSignalController;
 
 namespace autopilot {
 
@@ -39,6 +49,8 @@ struct LevelOutcome {
   std::int32_t xp = 0;
   std::int32_t coins = 0;
   std::int32_t stations = 0;  // station stops made
+  std::int32_t signalsPassedAtRed = 0;
+  std::int32_t switchesThrown = 0;
 };
 
 // Follows the level controller frame by frame.
@@ -56,6 +68,14 @@ class LevelWatch {
   const LevelOutcome& outcome() const { return outcome_; }
 
  private:
+  void WatchSignals();
+
+  struct SignalWatch {
+    Handle<TrainSignalController> signal;
+    bool touching = false;  // the locomotive was in the exit volume after the last frame
+  };
+  Handle<GamePlayManager> boundTo_;
+  std::vector<SignalWatch> signals_;
   LevelOutcome outcome_;
   double resultAt_ = -1.0;
   bool stopUnderWay_ = false;

@@ -113,9 +113,12 @@ TEST_F(LevelRunTest, SummaryLineHasEveryFieldInOrder) {
   o.xp = 2610;
   o.coins = 500;
   o.stations = 2;
+  o.signalsPassedAtRed = 1;
+  o.switchesThrown = 3;
   EXPECT_EQ(LevelSummaryLine("GreenIland_theme", 3, 1, o, 151.23456, 1.98765, 9074),
             R"({"scene":"GreenIland_theme","level":3,"train":1,"result":"complete","reason":null,"stars":3,)"
-            R"("xp":2610,"coins":500,"stations":2,"game_seconds":151.235,"wall_seconds":1.988,"frames":9074})");
+            R"("xp":2610,"coins":500,"stations":2,"signals_passed_at_red":1,"switches_thrown":3,)"
+            R"("game_seconds":151.235,"wall_seconds":1.988,"frames":9074})");
   o.result = LevelResult::Failed;
   o.reason = "crash";
   const auto j = nlohmann::json::parse(LevelSummaryLine("S", 6, 2, o, 1, 1, 60));
