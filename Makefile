@@ -32,7 +32,7 @@ test-release: build
 	cd $(RELEASE) && $(CTEST)
 
 test-asan: build-asan
-	cd $(ASAN) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 $(CTEST)
+	cd $(ASAN) && UBSAN_OPTIONS=print_stacktrace=1 $(CTEST)
 
 test: test-release test-asan
 
