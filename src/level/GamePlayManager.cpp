@@ -986,22 +986,29 @@ void GamePlayManager::ShowFailRef() {
 
 // --- Rate and share -------------------------------------------------------------------------------
 
-void GamePlayManager::OnShowRatePopUp() {
-  if (SavedProgress::IsGameplayRatePopUpSuppressed()) return;
-  if (_RatePopUp) SetVisibleLayer(&_RatePopUp->transform());
+// The rate and share popups open over the level-complete popup and hand back to it.
+void GamePlayManager::OpenOverLevelComplete(ButtonAnims* popup, eGAME_STATE state) {
+  if (popup) SetVisibleLayer(&popup->transform());
   if (_LevelComplete) SetInviisbleLayer(&_LevelComplete->transform());
-  if (_RatePopUp) _RatePopUp->CallAllAnims();
-  GlobalVariables::mGameState = eGAME_STATE::Rate;
+  if (popup) popup->CallAllAnims();
+  GlobalVariables::mGameState = state;
 }
 
-void GamePlayManager::CloseRatePopUp() {
+void GamePlayManager::BackToLevelComplete(ButtonAnims* popup) {
   if (_LevelComplete) SetVisibleLayer(&_LevelComplete->transform());
-  if (_RatePopUp) {
-    SetInviisbleLayer(&_RatePopUp->transform());
-    _RatePopUp->ReverseAll();
+  if (popup) {
+    SetInviisbleLayer(&popup->transform());
+    popup->ReverseAll();
   }
   GlobalVariables::mGameState = eGAME_STATE::LevelComplete;
 }
+
+void GamePlayManager::OnShowRatePopUp() {
+  if (SavedProgress::IsGameplayRatePopUpSuppressed()) return;
+  OpenOverLevelComplete(_RatePopUp, eGAME_STATE::Rate);
+}
+
+void GamePlayManager::CloseRatePopUp() { BackToLevelComplete(_RatePopUp); }
 
 void GamePlayManager::OnRateClick() {
   SavedProgress::ChooseToRate();
@@ -1016,21 +1023,9 @@ void GamePlayManager::OnCancelRateClick() {
 
 void GamePlayManager::OnLaterClick() { CloseRatePopUp(); }
 
-void GamePlayManager::OnSharePopUp() {
-  if (_SharePopUp) SetVisibleLayer(&_SharePopUp->transform());
-  if (_LevelComplete) SetInviisbleLayer(&_LevelComplete->transform());
-  if (_SharePopUp) _SharePopUp->CallAllAnims();
-  GlobalVariables::mGameState = eGAME_STATE::Share;
-}
+void GamePlayManager::OnSharePopUp() { OpenOverLevelComplete(_SharePopUp, eGAME_STATE::Share); }
 
-void GamePlayManager::OnShareCancelClick() {
-  if (_LevelComplete) SetVisibleLayer(&_LevelComplete->transform());
-  if (_SharePopUp) {
-    SetInviisbleLayer(&_SharePopUp->transform());
-    _SharePopUp->ReverseAll();
-  }
-  GlobalVariables::mGameState = eGAME_STATE::LevelComplete;
-}
+void GamePlayManager::OnShareCancelClick() { BackToLevelComplete(_SharePopUp); }
 
 void GamePlayManager::OnShareButtonInPopUpClick() { OnShareCancelClick(); }
 

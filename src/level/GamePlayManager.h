@@ -214,4 +214,6 @@ class GamePlayManager : public Component {
   void DispatchButton(const std::string& name, bool canvasRoute);
   void Click() const;
   void ShowInterstitialAd() const;
+  void OpenOverLevelComplete(ButtonAnims* popup, eGAME_STATE state);
+  void BackToLevelComplete(ButtonAnims* popup);
 };
