@@ -23,6 +23,8 @@ function(ferro_module)
       # Components register themselves when their library loads; a test that names nothing in an
       # upper module still needs it loaded, so the linker must keep every library it was given.
       target_link_options(test_${M_NAME} PRIVATE "LINKER:--no-as-needed")
+      # Every test file includes the test framework; parsing it once per program halves their build.
+      target_precompile_headers(test_${M_NAME} PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
       # No sound card needed (the Makefile also sets SDL_VIDEODRIVER=offscreen for every test run).
       gtest_discover_tests(test_${M_NAME} DISCOVERY_MODE PRE_TEST
         PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy" TIMEOUT 300)
