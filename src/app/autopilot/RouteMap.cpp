@@ -167,16 +167,27 @@ void RouteMap::Build() {
     for (bool forward : {false, true}) {
       const glm::vec3 end = endOf(i, forward);
       const glm::vec3 heading = leaving(i, forward);
+      struct Candidate {
+        Leg leg;
+        float distance;
+      };
+      std::vector<Candidate> candidates;
+      float nearest = kJoin;
       for (int j = 0; j < n; ++j) {
         if (j == i) continue;
         for (bool into : {false, true}) {
           // Entering j forwards starts at its first point, backwards at its last.
           const glm::vec3 start = into ? pieces_[j].line.front() : pieces_[j].line.back();
-          if (glm::distance(start, end) > kJoin) continue;
-          if (glm::dot(heading, entering(j, into)) < kCarryOn) continue;
-          next_[forward ? 1 : 0][static_cast<std::size_t>(i)].push_back({j, into});
+          const float d = glm::distance(start, end);
+          if (d > kJoin || glm::dot(heading, entering(j, into)) < kCarryOn) continue;
+          candidates.push_back({{j, into}, d});
+          nearest = std::min(nearest, d);
         }
       }
+      // Only the pieces that start right there: a branch that has just left the through route
+      // still runs close beside it, but a wheel rolls on to the piece that carries on exactly.
+      for (const Candidate& c : candidates)
+        if (c.distance <= nearest + kJoinSlack) next_[forward ? 1 : 0][static_cast<std::size_t>(i)].push_back(c.leg);
     }
   }
 }

@@ -10,8 +10,9 @@
 // station's zone, once over the branch and once over the through route, whatever the switches
 // further on are set to (it may throw those too when it gets there).
 //
-// Pieces join where an end of one lies within kJoin of an end of another and the line runs on
-// without turning back; a junction is such an end with more than one piece carrying on.
+// Pieces join where an end of one lies next to an end of another (the nearest within kJoin) and
+// the line runs on without turning back; a junction is such an end with more than one piece
+// carrying on.
 #include <limits>
 #include <optional>
 #include <vector>
@@ -51,6 +52,8 @@ class RouteMap {
  public:
   // Piece ends this near each other (metres) are joined.
   static constexpr float kJoin = 1.0f;
+  // ... and of those, only the nearest, and any as near within this much.
+  static constexpr float kJoinSlack = 0.05f;
   // A piece carries on from another when their directions at the join differ by less than this
   // (the cosine of the angle).
   static constexpr float kCarryOn = 0.7f;
