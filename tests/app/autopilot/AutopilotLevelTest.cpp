@@ -1,6 +1,7 @@
-// The autopilot plays level 3 of the green island scene from start to end, headless, through the
+// The autopilot plays levels of the green island scene from start to end, headless, through the
 // runner: it completes the level with every station served, keeps within the limits, pays the
-// horn, and a second run follows the first frame for frame.
+// horn, runs no red signal, takes the switches onto the line, and a second run follows the first
+// frame for frame.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -53,6 +54,21 @@ class AutopilotLevelTest : public ::testing::Test {
   std::filesystem::path dir_;
 };
 
+// Level 6 has a signal that holds the train while another train crosses the line, and a switch
+// whose window takes the swipe opposite to its arrow.
+TEST_F(AutopilotLevelTest, CompletesLevel6WaitingAtItsSignalsAndTakingItsSwitches) {
+  RunOptions o = Options("level6.jsonl");
+  o.level = 6;
+  std::ostringstream out;
+  ASSERT_EQ(RunHeadless(o, out), 0) << out.str();
+  const auto summary = nlohmann::json::parse(out.str());
+  EXPECT_EQ(summary["result"], "complete");
+  ASSERT_NE(GamePlayManager::Instance.get(), nullptr);
+  EXPECT_EQ(summary["stations"], GamePlayManager::Instance->_StationTrigger.size());
+  EXPECT_EQ(summary["signals_passed_at_red"], 0);
+  EXPECT_EQ(summary["switches_thrown"], GamePlayManager::Instance->_scrTrackChangeHandlerInOrder.size());
+}
+
 TEST_F(AutopilotLevelTest, CompletesLevel3WithinTheLimitsAndTheSameWayTwice) {
   std::ostringstream out;
   ASSERT_EQ(RunHeadless(Options("first.jsonl"), out), 0) << out.str();
@@ -66,6 +82,9 @@ TEST_F(AutopilotLevelTest, CompletesLevel3WithinTheLimitsAndTheSameWayTwice) {
   EXPECT_EQ(summary["stations"], GamePlayManager::Instance->_StationTrigger.size()) << "every platform served";
   EXPECT_GE(summary["stars"].get<int>(), 1);
   EXPECT_GT(summary["coins"].get<int>(), 0);
+  EXPECT_EQ(summary["signals_passed_at_red"], 0);
+  // Each of level 3's switches turns onto the line to the terminus.
+  EXPECT_EQ(summary["switches_thrown"], GamePlayManager::Instance->_scrTrackChangeHandlerInOrder.size());
 
   const std::vector<std::string> first = Lines(dir_ / "first.jsonl");
   ASSERT_EQ(first.size(), summary["frames"].get<std::size_t>());
