@@ -38,6 +38,14 @@ bool ReadSide(const std::string& w, Side& out, bool allowBoth) {
   return true;
 }
 
+bool ReadWay(const std::string& w, Way& out) {
+  if (w == "left") out = Way::Left;
+  else if (w == "right") out = Way::Right;
+  else if (w == "straight") out = Way::Straight;
+  else return false;
+  return true;
+}
+
 }  // namespace
 
 bool ParseLayout(const std::string& text, const std::string& file, LevelLayout& out, std::vector<std::string>& errors) {
@@ -114,6 +122,43 @@ bool ParseLayout(const std::string& text, const std::string& file, LevelLayout& 
           !ReadSide(w[3], s.side, true))
         fail("write \"" + kind + " FROM TO left|right|both\" with FROM below TO");
       else out.scenery.push_back(s);
+    } else if (kind == "switch") {
+      // switch WAY at D through WAY LENGTH [swipe left|right]
+      Switch s;
+      const bool shape = (w.size() == 7 || w.size() == 9) && ReadWay(w[1], s.branch) && at(2, s.at) && w[4] == "through" &&
+                         ReadWay(w[5], s.through) && Number(w[6], s.throughLength);
+      Way swipe = s.branch;
+      const bool swipeOk = w.size() == 7 || (w[7] == "swipe" && ReadWay(w[8], swipe) && swipe != Way::Straight);
+      if (!shape || !swipeOk) {
+        fail("write \"switch left|right|straight at DISTANCE through left|right|straight LENGTH [swipe left|right]\"");
+      } else if (s.branch == s.through) {
+        fail("a switch's through route must go another way than the line");
+      } else if (s.throughLength < 60.0f) {
+        fail("a switch's through route needs at least 60 m");
+      } else if (swipe == Way::Straight) {
+        fail("a switch whose line runs straight on needs \"swipe left|right\": no swipe throws it straight");
+      } else {
+        s.swipe = swipe;
+        s.fake = swipe != s.branch;
+        out.switches.push_back(s);
+      }
+    } else if (kind == "signal") {
+      Signal s;
+      if (w.size() != 5 || !at(1, s.at) || w[3] != "red" || !Number(w[4], s.red) || !(s.red > 0.0f))
+        fail("write \"signal at DISTANCE red SECONDS\" (seconds above 0)");
+      else out.signals.push_back(s);
+    } else if (kind == "aitrain") {
+      AITrain t;
+      if (w.size() != 7 || !at(1, t.at) || w[3] != "from" || !ReadSide(w[4], t.from, false) || w[5] != "start" ||
+          !Number(w[6], t.start))
+        fail("write \"aitrain at DISTANCE from left|right start DISTANCE\"");
+      else if (t.start >= t.at)
+        fail("an AI train must be started before the locomotive reaches its crossing");
+      else out.aiTrains.push_back(t);
+    } else if (kind == "scenery-switch") {
+      float d = 0.0f;
+      if (w.size() != 3 || !at(1, d)) fail("write \"scenery-switch at DISTANCE\"");
+      else out.sceneryCuts.push_back(d);
     } else {
       fail("unknown statement \"" + kind + "\"");
     }
@@ -138,7 +183,21 @@ bool ParseLayout(const std::string& text, const std::string& file, LevelLayout& 
     for (const auto& c : out.crossings) onLine(c.at, "a crossing");
     for (const auto& c : out.cameras) onLine(c.at, "a camera spot");
     for (float b : out.buffers) onLine(b, "a buffer stop");
+    for (const auto& s : out.switches) onLine(s.at, "a switch");
+    for (const auto& s : out.signals) onLine(s.at, "a signal");
+    for (const auto& t : out.aiTrains) {
+      onLine(t.at, "an AI train's crossing");
+      onLine(t.start, "an AI train's start");
+    }
+    for (float c : out.sceneryCuts) onLine(c, "a scenery switch");
   }
+  // Switches in the order the train meets them: the level controller throws them in that order.
+  std::sort(out.switches.begin(), out.switches.end(), [](const Switch& a, const Switch& b) { return a.at < b.at; });
+  std::sort(out.sceneryCuts.begin(), out.sceneryCuts.end());
+  for (std::size_t i = 1; i < out.sceneryCuts.size(); ++i)
+    if (out.sceneryCuts[i] - out.sceneryCuts[i - 1] < 350.0f)
+      errors.push_back(whole + "scenery switches need 350 m between them (at " + std::to_string(static_cast<int>(out.sceneryCuts[i - 1])) +
+                       " and " + std::to_string(static_cast<int>(out.sceneryCuts[i])) + " m)");
   // Stations are served in the order the train meets them.
   std::sort(out.stations.begin(), out.stations.end(), [](const Station& a, const Station& b) { return a.at < b.at; });
   return errors.size() == before;

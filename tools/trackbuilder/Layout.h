@@ -16,6 +16,21 @@
 //   houses 100 600 left              scenery between two distances on one side (left, right, both)
 //   trees 0 1900 both
 //   lamps 100 600 right              street lamps (every station and crossing gets its own)
+//   switch right at 620 through straight 160
+//                                    a switch at 620 m: the line itself (the branch) turns right
+//                                    there, the through route runs straight on for 160 m to a
+//                                    buffer stop; the arrow board shows the branch's way
+//   switch straight at 900 through left 150 swipe right
+//                                    the line runs straight on, the through route bends away
+//                                    left; the board's arrow shows straight on and a swipe to the
+//                                    right throws it (the volume's fake direction)
+//   signal at 1200 red 30            a signal at 1200 m that turns red when the train is 150 m
+//                                    short of it and green 30 s later
+//   aitrain at 1230 from left start 1050
+//                                    another train's line crosses here; its train waits on the
+//                                    left and crosses when the locomotive reaches 1050 m
+//   scenery-switch at 700            the scenery is cut into stretches here; the stretch ahead
+//                                    is switched on and the one behind off as the train passes
 //
 // Distances ("at") are metres along the line from its start. Statements other than the line
 // pieces may come in any order; the pieces are laid in the order written.
@@ -63,6 +78,29 @@ struct Scenery {
   Side side = Side::Both;
 };
 
+// Which way the line goes at a switch, seen by the driver.
+enum class Way { Straight, Left, Right };
+
+struct Switch {
+  float at = 0.0f;
+  Way branch = Way::Right;   // the line's own way on from the switch (the arrow shown)
+  Way through = Way::Straight;
+  float throughLength = 150.0f;
+  bool fake = false;         // the swipe accepted differs from the arrow
+  Way swipe = Way::Right;    // the swipe accepted (Left or Right)
+};
+
+struct Signal {
+  float at = 0.0f;
+  float red = 30.0f;  // seconds red once the train has reached its approach
+};
+
+struct AITrain {
+  float at = 0.0f;          // where its line crosses ours
+  Side from = Side::Left;   // the side it waits on
+  float start = 0.0f;       // where the locomotive starts it
+};
+
 struct LevelLayout {
   int level = 0;
   glm::vec3 start{0.0f};
@@ -75,6 +113,10 @@ struct LevelLayout {
   std::vector<CameraSpot> cameras;
   std::vector<float> buffers;
   std::vector<Scenery> scenery;
+  std::vector<Switch> switches;
+  std::vector<Signal> signals;
+  std::vector<AITrain> aiTrains;
+  std::vector<float> sceneryCuts;
 };
 
 // Parses a layout; false with one message per mistake ("<file>:<line>: ...") in `errors`.

@@ -15,7 +15,13 @@ enum TriggerKind {
   kSpeedLimiter = 1,
   kHorn = 2,
   kHornGateClose = 3,
+  kDirectionChangeEnable = 4,
   kStationStop = 5,
+  kDirectionChangeDisable = 6,
+  kAITrainStart = 7,
+  kAICarStart = 8,
+  kTrainSignalAlert = 9,
+  kTrainSignalAlertExit = 10,
   kLeftStation = 11,
   kRightStation = 12,
   kStaticCameraEntry = 13,
@@ -34,6 +40,21 @@ constexpr float kStopZoneLength = 22.0f;
 constexpr float kBlockerAhead = 38.0f;
 constexpr float kVolumeWidth = 5.0f;
 constexpr float kVolumeHeight = 4.0f;
+// A switch's window opens this far before the switch and closes just short of it, before the
+// front bogie reaches the first piece that the switch changes.
+constexpr float kSwitchWindowOpen = 110.0f;
+constexpr float kSwitchWindowClose = 10.0f;
+constexpr float kArrowBoardBefore = 100.0f;
+// Branch pieces are switched until the two routes lie this far apart, beyond the reach of a rail
+// guide looking for the nearest piece.
+constexpr float kRoutesApart = 4.0f;
+constexpr float kSignalApproach = 150.0f;
+constexpr float kAITrackHalf = 170.0f;   // the other line's length each side of the crossing
+constexpr float kAITrainWaits = 120.0f;  // its train's centre, from the crossing
+constexpr float kAITrainSpeed = 16.0f;   // m/s
+constexpr float kStretchSwitchAfter = 100.0f;  // a scenery switch acts this far past its cut
+
+int WayValue(Way w) { return w == Way::Left ? 1 : w == Way::Right ? 2 : 0; }  // eDIRECTION_TO_CHANGE
 
 // A small deterministic generator: the same layout always gives the same village.
 class Random {
@@ -149,6 +170,12 @@ class LevelWriter {
         name_("Level" + std::to_string(layout.level)), random_(static_cast<std::uint32_t>(layout.level)) {}
 
   bool Build(Json& out) {
+    PlanSwitches();
+    for (const AITrain& t : l_.aiTrains) otherLines_.push_back(AILine(t));
+    for (const Signal& sig : l_.signals)
+      if (sig.at - kSignalApproach < l_.trainAt)
+        Error("the signal at " + std::to_string(static_cast<int>(sig.at)) + " m needs its " +
+              std::to_string(static_cast<int>(kSignalApproach)) + " m approach after the train's start");
     if (static_cast<int>(l_.stations.size()) != cat_.numStop)
       Error("the layout has " + std::to_string(l_.stations.size()) + " stations but the catalogue gives level " +
             std::to_string(l_.level) + " " + std::to_string(cat_.numStop) + " stops");
@@ -171,6 +198,9 @@ class LevelWriter {
     root.Child(Triggers());
     root.Child(Stations());
     root.Child(Crossings());
+    root.Child(Switches());
+    root.Child(Signals());
+    root.Child(AITrains());
     Obj buffers("BufferStops");
     for (std::size_t i = 0; i < l_.buffers.size(); ++i) buffers.Child(BufferStop("BufferStop" + std::to_string(i + 1), l_.buffers[i]));
     root.Child(buffers);
@@ -216,7 +246,290 @@ class LevelWriter {
                   {"_StationTrigger", triggers},
                   {"_StationRoadBlocker", blockers},
                   {"_StationCharacters", characters},
-                  {"mf_TimerTargetToCalculateXP", 1.0}});
+                  {"mf_TimerTargetToCalculateXP", 1.0},
+                  {"_scrTrackChangeHandlerInOrder", SwitchRefs()}});
+  }
+
+  Json SwitchRefs() const {
+    Json refs = Json::array();
+    for (std::size_t i = 0; i < l_.switches.size(); ++i) refs.push_back(Ref(P("Switches/Switch" + std::to_string(i + 1))));
+    return refs;
+  }
+
+  // --- switches -----------------------------------------------------------------------------------
+  struct SwitchPlan {
+    std::size_t firstPiece = 0;  // the first piece of the line past the switch point
+    std::size_t branchPieces = 0;
+    float at = 0.0f;             // the switch point, on a piece boundary
+    TrackPath through;
+  };
+
+  // The way the line itself goes on from a distance: its heading 30 m on.
+  Way LineWay(float at) const {
+    const float turn = path_.At(at + 30.0f).heading - path_.At(at).heading;
+    return turn > 1.5f ? Way::Right : turn < -1.5f ? Way::Left : Way::Straight;
+  }
+
+  void PlanSwitches() {
+    const auto& pieces = path_.pieces();
+    for (const Switch& sw : l_.switches) {
+      const std::string where = "the switch at " + std::to_string(static_cast<int>(sw.at)) + " m";
+      // The switch point is the piece boundary nearest the distance written.
+      std::size_t first = 0;
+      float best = 1e9f;
+      const glm::vec3 wanted = path_.At(sw.at).position;
+      for (std::size_t i = 0; i < pieces.size(); ++i)
+        if (float d = glm::length(pieces[i].from - wanted); d < best) best = d, first = i;
+      float at = sw.at;
+      path_.DistanceTo(pieces[first].from, &at);
+      if (LineWay(at) != sw.branch) {
+        Error(where + ": the line does not go " + (sw.branch == Way::Left ? "left" : sw.branch == Way::Right ? "right" : "straight on") +
+              " there (the line past a switch is its branch)");
+        continue;
+      }
+      const Placement p = path_.At(at);
+      std::vector<Segment> segs;
+      segs.reserve(2);
+      float left = sw.throughLength;
+      if (sw.through != Way::Straight) {
+        Segment bend;
+        bend.curve = true;
+        bend.radius = 200.0f;
+        bend.degrees = sw.through == Way::Left ? -12.0f : 12.0f;
+        segs.push_back(bend);
+        left -= bend.radius * glm::radians(12.0f);
+      }
+      if (left > 1.0f) {
+        Segment straight;
+        straight.length = left;
+        segs.push_back(straight);
+      }
+      TrackPath through(pieces[first].from, p.heading, segs);
+      std::size_t n = 0;
+      while (first + n < pieces.size() && (n < 3 || through.DistanceTo(pieces[first + n - 1].to) < kRoutesApart) && n < 40) ++n;
+      if (n >= 40 || first + n >= pieces.size()) Error(where + ": its routes do not part before the line ends");
+      for (const SwitchPlan& other : plans_)
+        if (first < other.firstPiece + other.branchPieces + 4 && other.firstPiece < first + n + 4)
+          Error(where + " overlaps another switch");
+      plans_.push_back(SwitchPlan{first, n, at, through});
+    }
+  }
+
+  bool IsBranchPiece(std::size_t i) const {
+    for (const SwitchPlan& sp : plans_)
+      if (i >= sp.firstPiece && i < sp.firstPiece + sp.branchPieces) return true;
+    return false;
+  }
+
+  // A rail piece the wheels follow: a box whose top face is the rail top, and its centre line.
+  static Obj RailObject(const RailPieceShape& piece, const std::string& name) {
+    const glm::vec3 chord = piece.to - piece.from;
+    const float length = glm::length(chord);
+    const float yaw = std::atan2(chord.x, chord.z);
+    const glm::vec3 mid = 0.5f * (piece.from + piece.to);
+    Json points = Json::array();
+    for (const glm::vec3& q : piece.line) {
+      const glm::vec3 d = q - mid;
+      points.push_back(V3({d.x * std::cos(yaw) - d.z * std::sin(yaw), d.y, d.x * std::sin(yaw) + d.z * std::cos(yaw)}));
+    }
+    Obj r(name);
+    r.At(mid).Yaw(glm::degrees(yaw)).Tag("Track");
+    r.Add(BoxCollider({2.4f, 0.5f, length}, {0.0f, -0.25f, 0.0f}, false));
+    // A straight piece's centre line is the collider's own axis; only curves spell it out.
+    r.Add(piece.line.size() > 2 ? Json{{"type", "RailPiece"}, {"points", points}} : Json{{"type", "RailPiece"}});
+    return r;
+  }
+
+  Obj Switches() const {
+    Obj all("Switches");
+    const auto& pieces = path_.pieces();
+    for (std::size_t i = 0; i < plans_.size(); ++i) {
+      const SwitchPlan& sp = plans_[i];
+      const Switch& sw = l_.switches[i];
+      const std::string n = "Switch" + std::to_string(i + 1);
+      const std::string base = P("Switches/" + n);
+      Obj obj(n);
+      obj.Add(Json{{"type", "TrackChangeHandler"}, {"_CurrentTrack", Ref(base + "/Through")}, {"_NewTrack", Ref(base + "/Branch")}});
+      // Child 0 is the arrow board, which the level controller hides once the switch is thrown.
+      const Placement bp = path_.At(sp.at - kArrowBoardBefore);
+      Obj board("ArrowBoard");
+      const float lateral = 3.2f, up = 3.0f;
+      // Its x axis along the line: the lit arrow stands out of the board towards the driver (-x),
+      // and +z is the driver's left.
+      board.At(bp.Offset(lateral, up)).Yaw(bp.heading - 90.0f).Layer(kPropLayer);
+      board.Child(Visual("Face", {0.05f, 0.1f, 0.0f}, BoxMesh({0.05f, 1.3f, 1.3f}), Material({0.05f, 0.05f, 0.06f}), 0.0f, kPropLayer));
+      board.Child(Visual("Post", {0.1f, -(up - kGroundY) * 0.5f, 0.0f},
+                         Json{{"primitive", "Cylinder"}, {"radius", 0.06}, {"height", Round(up - kGroundY)}, {"segments", 8}},
+                         Material({0.5f, 0.5f, 0.52f}), 0.0f, kPropLayer));
+      const Json unlit = Material({0.3f, 0.05f, 0.04f}, {0.08f, 0.01f, 0.01f});
+      const Json lit = Material({0.15f, 0.95f, 0.3f}, {0.05f, 0.45f, 0.12f});
+      struct Arrow {
+        const char* name;
+        glm::vec3 at;
+        float tilt;
+      } arrows[3] = {{"ArrowStraight", {0.0f, 0.2f, 0.0f}, 0.0f},
+                     {"ArrowLeft", {0.0f, 0.04f, 0.2f}, 40.0f},
+                     {"ArrowRight", {0.0f, 0.04f, -0.2f}, -40.0f}};
+      Json indicators = Json::array();
+      for (const Arrow& a : arrows) {
+        board.Child(Obj(a.name).At(a.at).Rot({a.tilt, 0.0f, 0.0f}).Layer(kPropLayer).Shape(BoxMesh({0.06f, 0.62f, 0.14f}), unlit));
+        indicators.push_back(Ref(base + "/ArrowBoard/" + a.name));
+      }
+      obj.Child(board);
+
+      Obj through("Through");
+      int k = 0;
+      for (const RailPieceShape& piece : sp.through.pieces()) through.Child(RailObject(piece, "ThroughRail" + std::to_string(k++)));
+      obj.Child(through);
+      Obj branch("Branch");
+      for (std::size_t j = 0; j < sp.branchPieces; ++j) branch.Child(RailObject(pieces[sp.firstPiece + j], "BranchRail" + std::to_string(j)));
+      obj.Child(branch);
+      Obj visible("ThroughTrack");
+      VisibleTrack(sp.through, visible, "ThroughMesh", 0.02f);
+      obj.Child(visible);
+      const Placement end = sp.through.At(sp.through.length() - 3.0f);
+      obj.Child(BufferStopAt("ThroughBuffer", end));
+
+      // The window: opened for the accepted swipe, closed just short of the switch. The arrow
+      // board's indicator sits on the opening volume.
+      Obj open("WindowOpen");
+      const Placement op = path_.At(sp.at - kSwitchWindowOpen);
+      open.At(op.position + glm::vec3(0.0f, 2.0f, 0.0f)).Yaw(op.heading);
+      open.Add(BoxCollider({kVolumeWidth, kVolumeHeight, 3.0f}, glm::vec3(0.0f), true));
+      Json record = TriggerRecord(kDirectionChangeEnable);
+      record["mDirection"] = WayValue(sw.branch);
+      if (sw.fake) {
+        record["mb_IsFakeDirectionAvalaiable"] = true;
+        record["mFakeDirection"] = WayValue(sw.swipe);
+      }
+      open.Add(record);
+      Json reds = Json::array({unlit, unlit, unlit}), greens = Json::array({lit, lit, lit});
+      open.Add(Json{{"type", "TrackChangerIndicator"},
+                    {"_PathIndicator", indicators},
+                    {"_RedMaterial", reds},
+                    {"_GreenMaterial", greens},
+                    {"_color1", Rgba({0.15f, 0.95f, 0.3f, 1.0f})},
+                    {"_color2", Rgba({0.02f, 0.2f, 0.05f, 1.0f})}});
+      obj.Child(open);
+      Obj close = Volume("WindowClose", path_.At(sp.at - kSwitchWindowClose), 3.0f, kDirectionChangeDisable);
+      // Backing through the switch opens the window again, for the same swipe.
+      close.json()["components"][1]["mDirection"] = WayValue(sw.swipe);
+      obj.Child(close);
+      all.Child(obj);
+    }
+    return all;
+  }
+
+  // --- signals ------------------------------------------------------------------------------------
+  Obj Signals() const {
+    Obj all("Signals");
+    for (std::size_t i = 0; i < l_.signals.size(); ++i) {
+      const Signal& sig = l_.signals[i];
+      const std::string n = "Signal" + std::to_string(i + 1);
+      const std::string base = P("Signals/" + n);
+      const Placement p = path_.At(sig.at);
+      // A semaphore on the right of the line: the frame's x axis runs along the line, so the arm
+      // turns about it (x 0 level: stop; x 90 hanging down: clear), facing the driver.
+      Obj post(n);
+      post.At(p.Offset(3.3f, kGroundY)).Yaw(p.heading - 90.0f).Layer(kPropLayer);
+      const float top = 6.0f;
+      post.Child(Visual("Mast", {0.0f, top * 0.5f, 0.0f}, Json{{"primitive", "Cylinder"}, {"radius", 0.1}, {"height", top}, {"segments", 8}},
+                        Material({0.35f, 0.36f, 0.38f}), 0.0f, kPropLayer));
+      post.Child(Visual("Cap", {0.0f, top + 0.05f, 0.0f}, Json{{"primitive", "Sphere"}, {"radius", 0.14}, {"segments", 8}, {"rings", 6}},
+                        Material({0.35f, 0.36f, 0.38f}), 0.0f, kPropLayer));
+      Obj arm("Arm");
+      arm.At({-0.15f, top - 0.5f, 0.0f}).Rot({90.0f, 0.0f, 0.0f}).Layer(kPropLayer);
+      arm.Child(Visual("Blade", {0.0f, 0.0f, 0.85f}, BoxMesh({0.05f, 0.28f, 1.5f}), Material({0.75f, 0.06f, 0.05f}, {0.12f, 0.0f, 0.0f}), 0.0f,
+                       kPropLayer));
+      arm.Child(Visual("Band", {-0.03f, 0.0f, 1.25f}, BoxMesh({0.02f, 0.3f, 0.2f}), Material({0.9f, 0.9f, 0.9f}, {0.15f, 0.15f, 0.15f}), 0.0f,
+                       kPropLayer));
+      post.Child(arm);
+      // The lamps: red while the arm is level, green for a while once it drops.
+      struct Lamp {
+        const char* name;
+        glm::vec3 colour;
+        float y;
+      } lamps[2] = {{"RedLamp", {1.0f, 0.1f, 0.06f}, top - 1.3f}, {"GreenLamp", {0.2f, 1.0f, 0.35f}, top - 1.75f}};
+      for (const Lamp& l : lamps) {
+        Obj lamp(l.name);
+        lamp.At({-0.16f, l.y, 0.0f}).Layer(kPropLayer);
+        lamp.Shape(Json{{"primitive", "Sphere"}, {"radius", 0.13}, {"segments", 10}, {"rings", 8}},
+                   Json{{"color", V3(l.colour)}, {"shading", "Unlit"}});
+        lamp.Child(Obj("Glow").At({-0.6f, 0.0f, 0.0f}).Add(Json{{"type", "Light"}, {"color", Rgba({l.colour.x, l.colour.y, l.colour.z, 1.0f})},
+                                                                  {"intensity", 2.0}, {"range", 14.0}}));
+        post.Child(lamp);
+      }
+      all.Child(post);
+      // The volume at the signal reports a red one passed; the signal switches it off when it
+      // turns green.
+      all.Child(Volume(n + "Exit", p, 3.0f, kTrainSignalAlertExit));
+      Obj approach = Volume(n + "Approach", path_.At(sig.at - kSignalApproach), 3.0f, kTrainSignalAlert);
+      approach.Add(Json{{"type", "TrainSignalController"},
+                        {"mg_signalIndicator", Ref(base + "/Arm")},
+                        {"mCurrentSignal", 1},
+                        {"mf_TargetTime", Round(sig.red)},
+                        {"SignalEffect", Json::array({Ref(base + "/RedLamp"), Ref(base + "/GreenLamp")})},
+                        {"_trainAlertExitCollider", Ref(base + "Exit")}});
+      all.Child(approach);
+    }
+    return all;
+  }
+
+  // --- AI trains ----------------------------------------------------------------------------------
+  // The other line: straight across ours at the crossing, from the side its train waits on.
+  TrackPath AILine(const AITrain& t) const {
+    const Placement p = path_.At(t.at);
+    const float sign = t.from == Side::Left ? -1.0f : 1.0f;
+    const glm::vec3 start = p.Offset(sign * kAITrackHalf);
+    Segment across;
+    across.length = 2.0f * kAITrackHalf;
+    return TrackPath(start, p.heading - sign * 90.0f, std::vector<Segment>{across});
+  }
+
+  Obj AITrains() const {
+    Obj all("AITrains");
+    for (std::size_t i = 0; i < l_.aiTrains.size(); ++i) {
+      const AITrain& t = l_.aiTrains[i];
+      const std::string n = "AITrain" + std::to_string(i + 1);
+      const std::string base = P("AITrains/" + n);
+      const TrackPath line = AILine(t);
+      Obj group(n);
+      Obj track(n + "Track");
+      VisibleTrack(line, track, "Mesh", 0.03f);
+      group.Child(track);
+      const Placement wait = line.At(kAITrackHalf - kAITrainWaits);
+      Obj train("Train");
+      // Dangerous to a driver who runs the signal: a crash, like any obstacle.
+      train.At(wait.position).Yaw(wait.heading).Tag("Obstacle").Layer(kPropLayer);
+      train.Add(BoxCollider({3.0f, 3.8f, 44.0f}, {0.0f, 2.1f, 0.0f}, false));
+      train.Add(Json{{"type", "AIWayPointMovement"},
+                     {"mb_IsOrientToPath", true},
+                     {"_WayPoints", Json::array({Ref(base + "/Crossing"), Ref(base + "/End")})},
+                     {"mf_Speed", kAITrainSpeed},
+                     {"_fWayPointRadius", 1.0}});
+      const Json paint = Material({0.15f, 0.35f, 0.2f}, glm::vec3(0.0f), 0.3f);
+      const Json roof = Material({0.2f, 0.2f, 0.22f});
+      const Json windows = Json{{"color", V3({1.0f, 0.85f, 0.55f})}, {"shading", "Unlit"}};
+      for (int c = 0; c < 3; ++c) {
+        const float z = 14.5f - 14.5f * static_cast<float>(c);
+        const std::string v = c == 0 ? "Locomotive" : "Coach" + std::to_string(c);
+        train.Child(Visual(v, {0.0f, 2.0f, z}, BoxMesh({2.9f, 3.0f, 13.6f}), paint, 0.0f, kPropLayer));
+        train.Child(Visual(v + "Roof", {0.0f, 3.6f, z}, BoxMesh({2.6f, 0.25f, 13.2f}), roof, 0.0f, kPropLayer));
+        for (float x : {-1.46f, 1.46f})
+          train.Child(Visual(v + (x < 0 ? "WindowsL" : "WindowsR"), {x, 2.5f, z}, BoxMesh({0.02f, 0.7f, 11.0f}), windows, 0.0f, kPropLayer));
+      }
+      train.Child(Visual("Headlight", {0.0f, 1.4f, 21.32f}, BoxMesh({0.8f, 0.3f, 0.02f}), Json{{"color", V3({1.0f, 0.95f, 0.8f})}, {"shading", "Unlit"}},
+                         0.0f, kPropLayer));
+      train.Child(Obj("Beam").At({0.0f, 1.6f, 22.0f}).Add(Json{{"type", "Light"}, {"color", Rgba({1.0f, 0.92f, 0.75f, 1.0f})}, {"intensity", 2.5}, {"range", 30.0}}));
+      group.Child(train);
+      group.Child(Obj("Crossing").At(line.At(kAITrackHalf).position));
+      group.Child(Obj("End").At(line.At(kAITrackHalf + kAITrainWaits + 30.0f).position));
+      Obj start = Volume(n + "Start", path_.At(t.start), 3.0f, kAITrainStart);
+      start.Add(Json{{"type", "TrainAIEnableOnTrigger"}, {"_TrainAIScript", Ref(base + "/Train")}});
+      group.Child(start);
+      all.Child(group);
+    }
+    return all;
   }
 
   void OpeningViews(Obj& root) const {
@@ -246,53 +559,48 @@ class LevelWriter {
     Obj track("Track");
     Obj rails("Rails");
     int n = 0;
-    for (const RailPieceShape& piece : path_.pieces()) {
-      const glm::vec3 chord = piece.to - piece.from;
-      const float length = glm::length(chord);
-      const float yaw = std::atan2(chord.x, chord.z);
-      const glm::vec3 mid = 0.5f * (piece.from + piece.to);
-      Json points = Json::array();
-      for (const glm::vec3& p : piece.line) {
-        const glm::vec3 d = p - mid;
-        points.push_back(V3({d.x * std::cos(yaw) - d.z * std::sin(yaw), d.y, d.x * std::sin(yaw) + d.z * std::cos(yaw)}));
-      }
-      Obj r("Rail" + std::to_string(n++));
-      r.At(mid).Yaw(glm::degrees(yaw)).Tag("Track");
-      r.Add(BoxCollider({2.4f, 0.5f, length}, {0.0f, -0.25f, 0.0f}, false));
-      // A straight piece's centre line is the collider's own axis; only curves spell it out.
-      r.Add(piece.line.size() > 2 ? Json{{"type", "RailPiece"}, {"points", points}} : Json{{"type", "RailPiece"}});
-      rails.Child(r);
+    const auto& pieces = path_.pieces();
+    for (std::size_t i = 0; i < pieces.size(); ++i, ++n) {
+      // The pieces just past a switch belong to it (its branch).
+      if (IsBranchPiece(i)) continue;
+      rails.Child(RailObject(pieces[i], "Rail" + std::to_string(n)));
     }
     track.Child(rails);
+    VisibleTrack(path_, track, "TrackMesh", 0.0f);
+    return track;
+  }
 
+  // Rails, ballast and sleepers along a line, in 60 m pieces; `lowered` sinks the ballast where
+  // it lies over another line's.
+  void VisibleTrack(const TrackPath& path, Obj& track, const std::string& prefix, float lowered) const {
     // Visible track in 60 m pieces, so what is behind the camera is culled piece by piece.
     const Json steel = Material({0.42f, 0.43f, 0.47f}, glm::vec3(0.0f), 0.7f);
     const Json ballast = Material({0.2f, 0.19f, 0.18f}, glm::vec3(0.0f), 0.02f);
-    Json ballastProfile = Json::array({V2({-2.3f, -0.56f}), V2({2.3f, -0.56f}), V2({1.55f, -0.2f}), V2({-1.55f, -0.2f})});
+    Json ballastProfile = Json::array({V2({-2.3f, -0.56f - lowered}), V2({2.3f, -0.56f - lowered}), V2({1.55f, -0.2f - lowered}), V2({-1.55f, -0.2f - lowered})});
     const float chunk = 60.0f;
     int k = 0;
-    for (float from = 0.0f; from < path_.length() - 0.01f; from += chunk, ++k) {
-      const float to = std::min(path_.length(), from + chunk);
-      Obj piece("TrackMesh" + std::to_string(k));
+    for (float from = 0.0f; from < path.length() - 0.01f; from += chunk, ++k) {
+      const float to = std::min(path.length(), from + chunk);
+      Obj piece(prefix + std::to_string(k));
       piece.Layer(kTrackLayer);
       for (float side : {-1.0f, 1.0f}) {
         Json line = Json::array();
         const int steps = std::max(1, static_cast<int>(std::ceil((to - from) / 5.0f)));
         for (int i = 0; i <= steps; ++i)
-          line.push_back(V3(path_.At(from + (to - from) * static_cast<float>(i) / static_cast<float>(steps))
+          line.push_back(V3(path.At(from + (to - from) * static_cast<float>(i) / static_cast<float>(steps))
                                 .Offset(side * kGauge * 0.5f, -kRailHeight)));
         piece.Child(Obj(side < 0.0f ? "RailLeft" : "RailRight")
                         .Layer(kTrackLayer)
                         .Shape(Json{{"primitive", "Extrude"}, {"profile", "rail"}, {"path", line}}, steel));
       }
       Json line = Json::array();
-      for (const glm::vec3& p : path_.Points(from, to, 5.0f)) line.push_back(V3(p));
+      for (const glm::vec3& p : path.Points(from, to, 5.0f)) line.push_back(V3(p));
       piece.Child(Obj("Ballast").Layer(kTrackLayer).Shape(
           Json{{"primitive", "Extrude"}, {"profile", ballastProfile}, {"path", line}, {"closed", true}}, ballast));
       Obj sleepers("Sleepers");
       int s = 0;
       for (float d = std::ceil(from / opt_.sleeperSpacing) * opt_.sleeperSpacing; d < to; d += opt_.sleeperSpacing) {
-        const Placement p = path_.At(d);
+        const Placement p = path.At(d);
         std::string name = std::to_string(s++);
         name.insert(0, 1, 'S');
         Json sleeper{{"prefab", "Sleeper"}, {"name", name}, {"position", V3(p.position)}};
@@ -302,7 +610,6 @@ class LevelWriter {
       piece.Child(sleepers);
       track.Child(piece);
     }
-    return track;
   }
 
   Obj SpeedBoard(const SpeedBoard& b, int index) const {
@@ -442,8 +749,9 @@ class LevelWriter {
     return b;
   }
 
-  Obj BufferStop(const std::string& name, float at) const {
-    const Placement p = path_.At(at);
+  Obj BufferStop(const std::string& name, float at) const { return BufferStopAt(name, path_.At(at)); }
+
+  static Obj BufferStopAt(const std::string& name, const Placement& p) {
     Obj b(name);
     b.At(p.position).Yaw(p.heading).Tag("Obstacle");
     b.Add(BoxCollider({2.8f, 1.4f, 1.0f}, {0.0f, 0.9f, 0.0f}, false));
@@ -478,6 +786,7 @@ class LevelWriter {
       // Gates: a pivot beside the road on each side of the line; the boom waits raised (x -80)
       // and is lowered to x 0 when the train reaches the gate trigger.
       std::vector<std::string> pivots;
+      Json carRefs = Json::array();
       for (float side : {-1.0f, 1.0f}) {
         const std::string g = side < 0 ? "GateLeft" : "GateRight";
         const glm::vec3 base = p.Offset(side * 4.5f) + p.forward() * (side * 4.2f);
@@ -495,9 +804,21 @@ class LevelWriter {
         gate.Child(CrossSign("Sign", {0.0f, 0.0f, 0.0f}, across));
         c.Child(gate);
         pivots.push_back(P("Crossings/" + n + "/" + g + "/Pivot"));
-        // A car waits on each side of the line with its lights on.
-        const glm::vec3 car = p.Offset(side * 12.0f) + p.forward() * (side * 1.8f);
-        c.Child(Car("Car" + std::string(side < 0 ? "Left" : "Right"), car, p.heading + (side < 0 ? 90.0f : -90.0f), index + (side < 0 ? 0 : 1)));
+        // Road traffic, started as the train nears: the car from the left hurries over the line
+        // before the gates close (a driver running too fast can still catch it there, so it is
+        // an obstacle); the one from the right pulls up at its gate and never reaches the rails.
+        const std::string carName = std::string("Car") + (side < 0 ? "Left" : "Right");
+        const glm::vec3 lane = p.forward() * (side * 1.8f);
+        const glm::vec3 from = p.Offset(side * (side < 0 ? 48.0f : 75.0f)) + lane;
+        Obj car = Car(carName, from, p.heading + (side < 0 ? 90.0f : -90.0f), index + (side < 0 ? 0 : 1));
+        if (side < 0) car.Tag("Obstacle").Add(BoxCollider({1.8f, 1.4f, 4.2f}, {0.0f, 0.4f, 0.0f}, false));
+        const std::string route = carName + "Route";
+        car.Add(Json{{"type", "WaypointPathFollower"},
+                     {"_WayPoints", Json::array({Ref(P("Crossings/" + n + "/" + route))})},
+                     {"mf_Speed", side < 0 ? 8.0 : 6.0}});
+        c.Child(car);
+        c.Child(Obj(route).At(side < 0 ? p.Offset(70.0f) + lane : p.Offset(11.5f) + lane));
+        carRefs.push_back(Ref(P("Crossings/" + n + "/" + carName)));
       }
       c.Child(Lamp("Lamp1", p.Offset(-6.5f) - p.forward() * 5.0f, p.heading));
       c.Child(Lamp("Lamp2", p.Offset(6.5f) + p.forward() * 5.0f, p.heading));
@@ -512,6 +833,9 @@ class LevelWriter {
       for (const auto& s : pivots) refs.push_back(Ref(s));
       gateTrigger.Add(Json{{"type", "OnTriggerFunctionalities"}, {"mTriggerState", kHornGateClose}, {"_ArrayOfGameObjects", refs}});
       crossings.Child(gateTrigger);
+      Obj carsStart = Volume(n + "CarsStart", path_.At(at - 200.0f), 3.0f, kAICarStart);
+      carsStart.Add(Json{{"type", "TrainAIEnableOnTrigger"}, {"_CarsAIScript", carRefs}});
+      crossings.Child(carsStart);
     }
     return crossings;
   }
@@ -602,6 +926,10 @@ class LevelWriter {
     }
     for (const glm::vec3& h : placed_)
       if (glm::length(glm::vec2(p.x - h.x, p.z - h.z)) < radius + 5.0f) return false;
+    for (const TrackPath& other : otherLines_)
+      if (other.DistanceTo(p) < 9.0f + radius) return false;
+    for (const SwitchPlan& sp : plans_)
+      if (sp.through.DistanceTo(p) < 7.0f + radius) return false;
     return path_.DistanceTo(p) > 7.0f + radius;
   }
 
@@ -620,6 +948,11 @@ class LevelWriter {
         Material({0.09f, 0.14f, 0.08f}, glm::vec3(0.0f), 0.0f)));
     static const glm::vec3 kWalls[] = {{0.78f, 0.74f, 0.66f}, {0.7f, 0.62f, 0.5f}, {0.6f, 0.66f, 0.72f}, {0.74f, 0.56f, 0.42f}, {0.62f, 0.36f, 0.3f}};
     static const glm::vec3 kRoofs[] = {{0.4f, 0.12f, 0.1f}, {0.22f, 0.24f, 0.28f}, {0.32f, 0.2f, 0.12f}};
+    // Cut into stretches where the layout says: only the one the train is in and its
+    // neighbours stay on.
+    stretches_.clear();
+    for (std::size_t k = 0; k <= l_.sceneryCuts.size(); ++k) stretches_.push_back(Obj("Stretch" + std::to_string(k)));
+    for (std::size_t k = 2; k < stretches_.size(); ++k) stretches_[k].Active(false);
     int houses = 0, trees = 0, lamps = 0;
     for (const auto& block : l_.scenery) {
       for (float sideSign : {-1.0f, 1.0f}) {
@@ -632,12 +965,12 @@ class LevelWriter {
             const glm::vec3 at = p.Offset(sideSign * random_.Range(15.0f, 24.0f), kGroundY);
             if (!Clear(at, 6.5f, d)) continue;
             placed_.push_back(at);
-            scenery.Child(House("House" + std::to_string(++houses), at, p.heading + (sideSign > 0 ? 90.0f : -90.0f), size,
+            Into(d).Child(House("House" + std::to_string(++houses), at, p.heading + (sideSign > 0 ? 90.0f : -90.0f), size,
                                 kWalls[random_.Pick(5)], kRoofs[random_.Pick(3)], 3 + random_.Pick(2)));
             // Every other house has a garden lamp by the road.
             if (houses % 2 == 0) {
               const glm::vec3 lampAt = p.Offset(sideSign * 9.5f, kGroundY) + p.forward() * 4.0f;
-              if (Clear(lampAt, 0.5f, d)) scenery.Child(Lamp("HouseLamp" + std::to_string(++lamps), lampAt, p.heading));
+              if (Clear(lampAt, 0.5f, d)) Into(d).Child(Lamp("HouseLamp" + std::to_string(++lamps), lampAt, p.heading));
             }
           }
         } else if (block.kind == Scenery::Kind::Trees) {
@@ -649,7 +982,7 @@ class LevelWriter {
               const float s = random_.Range(0.8f, 1.7f);
               Json tree{{"prefab", random_.Next() < 0.7f ? "Pine" : "Oak"}, {"name", "Tree" + std::to_string(++trees)}, {"position", V3(at)},
                         {"rotation", V3({0.0f, random_.Range(0.0f, 360.0f), 0.0f})}, {"scale", V3({s, s * random_.Range(0.85f, 1.2f), s})}};
-              scenery.Child(tree);
+              Into(d).Child(tree);
             }
           }
         } else {
@@ -657,12 +990,36 @@ class LevelWriter {
             const Placement p = path_.At(d);
             const glm::vec3 at = p.Offset(sideSign * 5.5f, kGroundY);
             if (!Clear(at, -1.0f, d)) continue;
-            scenery.Child(Lamp("StreetLamp" + std::to_string(++lamps), at, p.heading + (sideSign > 0 ? 180.0f : 0.0f)));
+            Into(d).Child(Lamp("StreetLamp" + std::to_string(++lamps), at, p.heading + (sideSign > 0 ? 180.0f : 0.0f)));
           }
         }
       }
     }
+    if (l_.sceneryCuts.empty()) {
+      for (Json& c : stretches_[0].json()["children"]) scenery.Child(c);
+      return scenery;
+    }
+    for (const Obj& stretch : stretches_) scenery.Child(stretch);
+    // A little past each cut the locomotive switches on the stretch after the next one and off
+    // the one it left, by then out of sight behind the train.
+    for (std::size_t k = 1; k <= l_.sceneryCuts.size(); ++k) {
+      const Placement p = path_.At(l_.sceneryCuts[k - 1] + kStretchSwitchAfter);
+      Obj v("SceneryAhead" + std::to_string(k));
+      v.At(p.position).Yaw(p.heading);
+      v.Add(BoxCollider({kVolumeWidth, kVolumeHeight, 3.0f}, {0.0f, kVolumeHeight * 0.5f, 0.0f}, true));
+      Json on = Json::array(), off = Json::array({Ref(P("Scenery/Stretch" + std::to_string(k - 1)))});
+      if (k + 1 < stretches_.size()) on.push_back(Ref(P("Scenery/Stretch" + std::to_string(k + 1))));
+      v.Add(Json{{"type", "PathEnabler"}, {"EnablePaths", on}, {"DisablePaths", off}});
+      scenery.Child(v);
+    }
     return scenery;
+  }
+
+  // The stretch of scenery a distance along the line falls into.
+  Obj& Into(float along) {
+    std::size_t k = 0;
+    while (k < l_.sceneryCuts.size() && along >= l_.sceneryCuts[k]) ++k;
+    return stretches_[k];
   }
 
   const LevelLayout& l_;
@@ -673,6 +1030,9 @@ class LevelWriter {
   std::string name_;
   Random random_;
   std::vector<glm::vec3> placed_;
+  std::vector<SwitchPlan> plans_;
+  std::vector<TrackPath> otherLines_;  // AI lines
+  std::vector<Obj> stretches_;
 };
 
 }  // namespace

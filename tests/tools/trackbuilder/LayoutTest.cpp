@@ -19,7 +19,9 @@ TEST(LayoutTest, ReadsEveryStatement) {
       "start 10 0 -5 heading 90\n"
       "straight 400\ncurve 200 -30\n"
       "train at 50\nspeed 30 at 80\ncrossing at 200\nstation right at 330\nstation left at 250\n"
-      "camera at 380 left 15 6\nbuffer at 3\nhouses 60 150 both\ntrees 0 400 left\nlamps 60 150 right\n";
+      "camera at 380 left 15 6\nbuffer at 3\nhouses 60 150 both\ntrees 0 400 left\nlamps 60 150 right\n"
+      "switch straight at 300 through left 150 swipe right\nswitch right at 120 through straight 90\n"
+      "signal at 260 red 40\naitrain at 280 from right start 150\nscenery-switch at 500\nscenery-switch at 100\n";
   LevelLayout l;
   std::vector<std::string> errors;
   ASSERT_TRUE(ParseLayout(text, "t.track", l, errors)) << errors.front();
@@ -43,6 +45,26 @@ TEST(LayoutTest, ReadsEveryStatement) {
   ASSERT_EQ(l.scenery.size(), 3u);
   EXPECT_EQ(l.scenery[1].kind, Scenery::Kind::Trees);
   EXPECT_EQ(l.scenery[0].side, Side::Both);
+  // Switches too come in the order the train meets them; a swipe other than the arrow's way is
+  // the volume's fake direction.
+  ASSERT_EQ(l.switches.size(), 2u);
+  EXPECT_EQ(l.switches[0].at, 120.0f);
+  EXPECT_EQ(l.switches[0].branch, Way::Right);
+  EXPECT_EQ(l.switches[0].through, Way::Straight);
+  EXPECT_EQ(l.switches[0].throughLength, 90.0f);
+  EXPECT_FALSE(l.switches[0].fake);
+  EXPECT_EQ(l.switches[0].swipe, Way::Right);
+  EXPECT_EQ(l.switches[1].branch, Way::Straight);
+  EXPECT_EQ(l.switches[1].through, Way::Left);
+  EXPECT_TRUE(l.switches[1].fake);
+  EXPECT_EQ(l.switches[1].swipe, Way::Right);
+  ASSERT_EQ(l.signals.size(), 1u);
+  EXPECT_EQ(l.signals[0].at, 260.0f);
+  EXPECT_EQ(l.signals[0].red, 40.0f);
+  ASSERT_EQ(l.aiTrains.size(), 1u);
+  EXPECT_EQ(l.aiTrains[0].from, Side::Right);
+  EXPECT_EQ(l.aiTrains[0].start, 150.0f);
+  EXPECT_EQ(l.sceneryCuts, (std::vector<float>{100.0f, 500.0f}));
 }
 
 TEST(LayoutTest, MistakesNameTheFileLineAndWhatIsWrong) {
@@ -56,7 +78,17 @@ TEST(LayoutTest, MistakesNameTheFileLineAndWhatIsWrong) {
       {"curve 10 20", "t.track:4: write \"curve RADIUS DEGREES\""},
       {"straight -5", "t.track:4: write \"straight LENGTH\""},
       {"trees 100 50 left", "with FROM below TO"},
-      {"signal at 20", "t.track:4: unknown statement \"signal\""},
+      {"teleport at 20", "t.track:4: unknown statement \"teleport\""},
+      {"signal at 20", "t.track:4: write \"signal at DISTANCE red SECONDS\""},
+      {"signal at 20 red 0", "(seconds above 0)"},
+      {"switch right at 100 through right 150", "must go another way than the line"},
+      {"switch straight at 100 through left 150", "needs \"swipe left|right\""},
+      {"switch left at 100 through straight 150 swipe straight", "write \"switch left|right|straight at DISTANCE"},
+      {"switch right at 100 through straight 30", "at least 60 m"},
+      {"aitrain at 100 from left start 150", "started before the locomotive reaches its crossing"},
+      {"aitrain at 100 from above start 50", "write \"aitrain at DISTANCE from left|right start DISTANCE\""},
+      {"scenery-switch at 100\nscenery-switch at 200", "need 350 m between them (at 100 and 200 m)"},
+      {"signal at 900 red 10", "a signal at 900 m is off the line"},
       {"crossing at 900", "a crossing at 900 m is off the line (0 to 300 m)"},
       {"train at -1", "the train at -1 m is off the line"},
   };

@@ -127,6 +127,20 @@ TEST_F(LevelBuilderTest, VolumesCarryTheRecordsOfTheirPlaces) {
             Json::array({"@Level7/Crossings/Crossing1/GateLeft/Pivot", "@Level7/Crossings/Crossing1/GateRight/Pivot"}));
   EXPECT_EQ(At("Level7/Crossings/Crossing1/GateLeft/Pivot")["rotation"][0], -80.0);
   EXPECT_EQ(Record("Level7/Triggers/StaticCameraEntry", "TrainStaticCamera")["_staticCameraTransform"], "@Level7/BridgeView_1");
+  // The crossing's cars drive once the train nears: only the one that crosses the line can be hit.
+  const Json& cars = Record("Level7/Crossings/Crossing1CarsStart", "TriggerPropertiesForTrain");
+  EXPECT_EQ(cars["mTriggerState"], 8);
+  EXPECT_EQ(Record("Level7/Crossings/Crossing1CarsStart", "TrainAIEnableOnTrigger")["_CarsAIScript"],
+            Json::array({"@Level7/Crossings/Crossing1/CarLeft", "@Level7/Crossings/Crossing1/CarRight"}));
+  struct Car {
+    std::string path;
+    bool obstacle;
+  } carCases[] = {{"Level7/Crossings/Crossing1/CarLeft", true}, {"Level7/Crossings/Crossing1/CarRight", false}};
+  for (const Car& c : carCases) {
+    EXPECT_EQ(At(c.path).value("tag", "") == "Obstacle", c.obstacle) << c.path;
+    EXPECT_EQ(Component(At(c.path), "BoxCollider") != nullptr, c.obstacle) << c.path;
+    EXPECT_EQ(Record(c.path, "WaypointPathFollower")["_WayPoints"].size(), 1u) << c.path;
+  }
 }
 
 TEST_F(LevelBuilderTest, StationsGiveTheControllerOneEntryPerStop) {
@@ -210,6 +224,178 @@ TEST_F(LevelBuilderTest, RefusesLayoutsThatDoNotFitTheCatalogueOrTheTrack) {
     std::vector<std::string> errors;
     Json root;
     EXPECT_FALSE(BuildLevel(layout, catalogue, options_, root, errors)) << c.message;
+    ASSERT_FALSE(errors.empty());
+    EXPECT_NE(errors[0].find(c.message), std::string::npos) << errors[0];
+  }
+}
+
+// A line with its equipment: a signal guarding another line's crossing, a switch whose branch is
+// the line on to the last station, and scenery cut into three stretches.
+const char* kEquipped =
+    "level 8\nstart 0 0 0 heading 0\nstraight 500\ncurve 300 30\nstraight 400\n"
+    "train at 30\nstation left at 150\nstation right at 850\n"
+    "signal at 330 red 40\naitrain at 350 from left start 190\n"
+    "switch right at 500 through straight 120\nswitch straight at 700 through left 100 swipe right\n"
+    "trees 0 1000 both\nscenery-switch at 300\nscenery-switch at 700\n";
+
+class EquippedLevelTest : public LevelBuilderTest {
+ protected:
+  void SetUp() override {
+    LevelBuilderTest::SetUp();
+    std::vector<std::string> errors;
+    ASSERT_TRUE(ParseLayout(kEquipped, "equipped.track", layout_, errors)) << errors.front();
+  }
+  glm::vec3 Position(const Json& o) { return {o["position"][0].get<float>(), o["position"][1].get<float>(), o["position"][2].get<float>()}; }
+};
+
+TEST_F(EquippedLevelTest, SignalSwitchAndTrafficVolumesCarryTheirRecords) {
+  std::vector<std::string> errors;
+  ASSERT_TRUE(Build(errors)) << errors.front();
+  struct Case {
+    std::string path;
+    int kind;
+    int direction;   // -1: not written
+    int fake;        // -1: no fake direction
+  } cases[] = {
+      {"Level8/Switches/Switch1/WindowOpen", 4, 2, -1},
+      {"Level8/Switches/Switch1/WindowClose", 6, 2, -1},
+      {"Level8/Switches/Switch2/WindowOpen", 4, 0, 2},   // the arrow straight on, a swipe right
+      {"Level8/Switches/Switch2/WindowClose", 6, 2, -1},  // backing through opens it for that swipe
+      {"Level8/Signals/Signal1Approach", 9, -1, -1},
+      {"Level8/Signals/Signal1Exit", 10, -1, -1},
+      {"Level8/AITrains/AITrain1/AITrain1Start", 7, -1, -1},
+  };
+  for (const Case& c : cases) {
+    const Json& record = Record(c.path, "TriggerPropertiesForTrain");
+    EXPECT_EQ(record.value("mTriggerState", -1), c.kind) << c.path;
+    EXPECT_EQ(record.value("mDirection", -1), c.direction) << c.path;
+    EXPECT_EQ(record.value("mb_IsFakeDirectionAvalaiable", false), c.fake >= 0) << c.path;
+    EXPECT_EQ(record.value("mFakeDirection", -1), c.fake) << c.path;
+    EXPECT_TRUE(Record(c.path, "BoxCollider").value("isTrigger", false)) << c.path;
+  }
+  // The signal: on its approach volume, swinging the arm, switching off the volume at the signal.
+  const Json& signal = Record("Level8/Signals/Signal1Approach", "TrainSignalController");
+  EXPECT_EQ(signal["mg_signalIndicator"], "@Level8/Signals/Signal1/Arm");
+  EXPECT_EQ(signal["_trainAlertExitCollider"], "@Level8/Signals/Signal1Exit");
+  EXPECT_EQ(signal["SignalEffect"], Json::array({"@Level8/Signals/Signal1/RedLamp", "@Level8/Signals/Signal1/GreenLamp"}));
+  EXPECT_EQ(signal["mf_TargetTime"], 40.0);
+  const TrackPath path(layout_.start, layout_.heading, layout_.segments);
+  float along = 0.0f;
+  path.DistanceTo(Position(At("Level8/Signals/Signal1Approach")), &along);
+  EXPECT_NEAR(along, 180.0f, 2.0f);
+  // The other train is an obstacle moving over its own line, straight across ours at 350 m.
+  EXPECT_EQ(Record("Level8/AITrains/AITrain1/AITrain1Start", "TrainAIEnableOnTrigger")["_TrainAIScript"], "@Level8/AITrains/AITrain1/Train");
+  const Json& ai = At("Level8/AITrains/AITrain1/Train");
+  EXPECT_EQ(ai.value("tag", ""), "Obstacle");
+  EXPECT_NE(Component(ai, "BoxCollider"), nullptr);
+  EXPECT_EQ(Record("Level8/AITrains/AITrain1/Train", "AIWayPointMovement")["_WayPoints"],
+            Json::array({"@Level8/AITrains/AITrain1/Crossing", "@Level8/AITrains/AITrain1/End"}));
+  const glm::vec3 crossing = Position(At("Level8/AITrains/AITrain1/Crossing"));
+  EXPECT_LT(glm::distance(crossing, path.At(350.0f).position), 0.01f);
+  EXPECT_LT(Position(ai).x, -100.0f);  // waiting on the left (heading +z: the left is -x)
+  EXPECT_GT(Position(At("Level8/AITrains/AITrain1/End")).x, 100.0f);
+  EXPECT_EQ(Component(At("Level8/AITrains/AITrain1/AITrain1Track/Mesh0/RailLeft"), "BoxCollider"), nullptr);  // no rail piece to follow
+
+  // The arrow board is the switch's first child, its arrows the indicator's three.
+  const Json& sw = At("Level8/Switches/Switch1");
+  EXPECT_EQ(sw["children"][0]["name"], "ArrowBoard");
+  EXPECT_EQ(Record("Level8/Switches/Switch1/WindowOpen", "TrackChangerIndicator")["_PathIndicator"],
+            Json::array({"@Level8/Switches/Switch1/ArrowBoard/ArrowStraight", "@Level8/Switches/Switch1/ArrowBoard/ArrowLeft",
+                         "@Level8/Switches/Switch1/ArrowBoard/ArrowRight"}));
+  EXPECT_EQ(Record("Level8/GamePlayManager", "GamePlayManager")["_scrTrackChangeHandlerInOrder"],
+            Json::array({"@Level8/Switches/Switch1", "@Level8/Switches/Switch2"}));
+  EXPECT_EQ(Record("Level8/Switches/Switch1", "TrackChangeHandler")["_NewTrack"], "@Level8/Switches/Switch1/Branch");
+}
+
+TEST_F(EquippedLevelTest, TheBranchIsTheLineAndTheThroughRouteASidingEndingAtABuffer) {
+  std::vector<std::string> errors;
+  ASSERT_TRUE(Build(errors)) << errors.front();
+  const TrackPath path(layout_.start, layout_.heading, layout_.segments);
+  std::size_t branchPieces = 0;
+  for (int k : {1, 2}) {
+    SCOPED_TRACE(k);
+    const std::string sw = "Level8/Switches/Switch" + std::to_string(k);
+    const Json& branch = At(sw + "/Branch")["children"];
+    const Json& through = At(sw + "/Through")["children"];
+    ASSERT_GE(branch.size(), 3u);
+    ASSERT_GE(through.size(), 3u);
+    branchPieces += branch.size();
+    // Every branch piece lies on the line; the routes start together and part by more than a rail
+    // guide reaches at the branch's end.
+    for (const Json& piece : branch) {
+      bool onLine = false;
+      for (const RailPieceShape& shape : path.pieces()) onLine |= glm::distance(0.5f * (shape.from + shape.to), Position(piece)) < 0.01f;
+      EXPECT_TRUE(onLine) << piece["name"];
+    }
+    for (const Json& piece : {branch[0], through[0]}) EXPECT_NE(Component(piece, "RailPiece"), nullptr);
+    const glm::vec3 lastBranch = Position(branch[branch.size() - 1]);
+    float nearest = 1e9f;
+    for (const Json& piece : through) nearest = std::min(nearest, glm::distance(Position(piece), lastBranch));
+    EXPECT_GT(nearest, 3.0f);
+    EXPECT_LT(glm::distance(Position(branch[0]), Position(through[0])), 1.0f);
+    const Json& buffer = At(sw + "/ThroughBuffer");
+    EXPECT_EQ(buffer.value("tag", ""), "Obstacle");
+    EXPECT_GT(path.DistanceTo(Position(buffer)), 5.0f);  // off the line
+  }
+  // The siding of the right-hand switch runs on straight (+z), that of the straight one bends left (-x).
+  const Json& through1 = At("Level8/Switches/Switch1/Through")["children"];
+  EXPECT_NEAR(Position(through1[through1.size() - 1]).x, 0.0f, 0.01f);
+  const glm::vec3 bend = Position(At("Level8/Switches/Switch2/ThroughBuffer"));
+  EXPECT_LT(glm::dot(bend - path.At(790.0f).position, path.At(790.0f).right()), -5.0f);
+  // The line's own pieces past each switch are the switch's: the rails list does not hold them too.
+  EXPECT_EQ(At("Level8/Track/Rails")["children"].size() + branchPieces, path.pieces().size());
+}
+
+TEST_F(EquippedLevelTest, SceneryIsCutIntoStretchesThatTheLocomotiveSwitches) {
+  std::vector<std::string> errors;
+  ASSERT_TRUE(Build(errors)) << errors.front();
+  const TrackPath path(layout_.start, layout_.heading, layout_.segments);
+  const float cuts[] = {0.0f, 300.0f, 700.0f, 1e9f};
+  for (int k = 0; k < 3; ++k) {
+    const Json& stretch = At("Level8/Scenery/Stretch" + std::to_string(k));
+    EXPECT_EQ(stretch.value("active", true), k < 2) << k;  // the train starts in the first
+    ASSERT_FALSE(stretch["children"].empty());
+    for (const Json& tree : stretch["children"]) {
+      float along = 0.0f;
+      path.DistanceTo(Position(tree), &along);
+      EXPECT_GE(along, cuts[k] - 6.0f) << tree["name"];  // trees stand up to 3 m either side of their place
+      EXPECT_LT(along, cuts[k + 1] + 6.0f) << tree["name"];
+    }
+  }
+  const Json& first = Record("Level8/Scenery/SceneryAhead1", "PathEnabler");
+  EXPECT_EQ(first["EnablePaths"], Json::array({"@Level8/Scenery/Stretch2"}));
+  EXPECT_EQ(first["DisablePaths"], Json::array({"@Level8/Scenery/Stretch0"}));
+  const Json& last = Record("Level8/Scenery/SceneryAhead2", "PathEnabler");
+  EXPECT_TRUE(last["EnablePaths"].empty());
+  EXPECT_EQ(last["DisablePaths"], Json::array({"@Level8/Scenery/Stretch1"}));
+  float along = 0.0f;
+  path.DistanceTo(Position(At("Level8/Scenery/SceneryAhead1")), &along);
+  EXPECT_NEAR(along, 400.0f, 2.0f);  // past the cut, out of sight of the stretch left behind
+  EXPECT_TRUE(Record("Level8/Scenery/SceneryAhead1", "BoxCollider").value("isTrigger", false));
+}
+
+TEST_F(EquippedLevelTest, EveryReferenceNamesAnObjectOfTheLevel) {
+  std::vector<std::string> errors;
+  ASSERT_TRUE(Build(errors)) << errors.front();
+  EveryRef(root_, [&](const std::string& path) { EXPECT_TRUE(index_.count(path)) << path; });
+}
+
+TEST_F(EquippedLevelTest, RefusesSwitchesAndSignalsThatDoNotFitTheLine) {
+  struct Case {
+    std::function<void(LevelLayout&)> change;
+    std::string message;
+  } cases[] = {
+      {[](LevelLayout& l) { l.switches[0].branch = Way::Left; l.switches[0].through = Way::Straight; },
+       "Level8: the switch at 500 m: the line does not go left there"},
+      {[](LevelLayout& l) { l.switches[1] = l.switches[0]; l.switches[1].at = 530; }, "Level8: the switch at 530 m overlaps another switch"},
+      {[](LevelLayout& l) { l.signals[0].at = 120; }, "Level8: the signal at 120 m needs its 150 m approach after the train's start"},
+  };
+  for (const Case& c : cases) {
+    LevelLayout layout = layout_;
+    c.change(layout);
+    std::vector<std::string> errors;
+    Json root;
+    EXPECT_FALSE(BuildLevel(layout, catalogue_, options_, root, errors)) << c.message;
     ASSERT_FALSE(errors.empty());
     EXPECT_NE(errors[0].find(c.message), std::string::npos) << errors[0];
   }
