@@ -83,20 +83,22 @@ void Autopilot::Poll(InputSystem& input) {
 
 void Autopilot::CollectBoards() {
   limitBoards_.clear();
-  for (TriggerPropertiesForTrain* t : Engine::Get().FindObjectsOfType<TriggerPropertiesForTrain>())
+  for (TriggerPropertiesForTrain* t : LevelComponents<TriggerPropertiesForTrain>())
     if (t->mTriggerState == eTRIGGER_STATE::SpeedLimiter) limitBoards_.emplace_back(t);
   signals_.clear();
-  for (TrainSignalController* s : Engine::Get().FindObjectsOfType<TrainSignalController>()) signals_.emplace_back(s);
+  for (TrainSignalController* s : LevelComponents<TrainSignalController>()) signals_.emplace_back(s);
   // What the train must not touch, but for the train itself.
   obstacles_.clear();
   const TrainMovementScript* train = TrainMovementScript::Instance.get();
   const Transform* own = train ? &train->gameObject().transform() : nullptr;
-  for (GameObject* g : Engine::Get().FindGameObjectsWithTag("Obstacle")) {
+  for (Collider* c : LevelComponents<Collider>()) {
+    // A contact names the body's object where the collider has one, as the crash sees it.
+    const Rigidbody* body = c->attachedRigidbody();
+    const GameObject& named = body ? body->gameObject() : c->gameObject();
+    if (c->isTrigger || (named.tag != "Obstacle" && c->gameObject().tag != "Obstacle")) continue;
     bool ours = false;
-    for (const Transform* t = &g->transform(); t && !ours; t = t->Parent()) ours = t == own;
-    if (ours) continue;
-    for (Collider* c : g->GetComponents<Collider>())
-      if (!c->isTrigger) obstacles_.emplace_back(c);
+    for (const Transform* t = &c->gameObject().transform(); t && !ours; t = t->Parent()) ours = t == own;
+    if (!ours) obstacles_.push_back({c});
   }
   route_.Build();
   windowOpen_ = false;
@@ -192,15 +194,17 @@ void Autopilot::Drive(InputSystem& input, GamePlayManager& gm) {
     ahead = route_.Ahead(*place, std::max(kLeastSight, braking + kSightBeyondBraking) + front);
     for (glm::vec3& p : ahead) p.y += lift;
   }
-  // Metres from the locomotive's front to where it reaches the collider: along the line ahead
-  // (nothing when the collider is not on the way), or as the crow flies while off the line.
+  // Metres from the locomotive's front to where it reaches the box, if the box is on the line ahead.
+  auto reachBox = [&](const OrientedBox& box) -> std::optional<float> {
+    const float at = EntryAlong(ahead, sweep(box));
+    if (at < 0.0f) return std::nullopt;
+    return at - front;
+  };
+  // The same for a collider, and while off the line, as the crow flies ahead of the train.
   auto reach = [&](const Collider& c) -> std::optional<float> {
     if (place) {
       const std::optional<OrientedBox> box = BoxOf(c);
-      if (!box) return std::nullopt;
-      const float at = EntryAlong(ahead, sweep(*box));
-      if (at < 0.0f) return std::nullopt;
-      return at - front;
+      return box ? reachBox(*box) : std::nullopt;
     }
     const glm::vec3 to = Flat(WorldCentre(c) - here);
     if (glm::dot(to, travel_) <= 0.0f) return std::nullopt;
@@ -259,11 +263,26 @@ void Autopilot::Drive(InputSystem& input, GamePlayManager& gm) {
         stop = std::min(*toApproach + kPastApproach, *toExit - 0.2f);
     caps.push_back({stop, 0.0f});
   }
-  // Obstacles on the way: other traffic, a car on a crossing, a buffer stop.
-  for (const auto& handle : obstacles_) {
-    const Collider* obstacle = handle.get();
-    if (!inService(obstacle)) continue;
-    if (const std::optional<float> to = reach(*obstacle)) caps.push_back({*to - kLimitMargin, 0.0f});
+  // Obstacles on the way, now or in a few seconds: other traffic, a car over a crossing, a
+  // buffer stop.
+  for (Obstacle& o : obstacles_) {
+    const Collider* c = o.collider.get();
+    const std::optional<OrientedBox> box = inService(c) ? BoxOf(*c) : std::nullopt;
+    if (!box) {
+      o.seenAt = -1;
+      continue;
+    }
+    OrientedBox way = *box;
+    if (o.seenAt == Time::frameCount - 1 && dt > 0.0f) {
+      // The box stretched over where it goes in the next seconds, at its present velocity.
+      const glm::vec3 half = (box->centre - o.last) / dt * (0.5f * kTrafficForesight);
+      way.centre += half;
+      way = Grown(way, half, glm::vec3(0.0f));
+    }
+    o.last = box->centre;
+    o.seenAt = Time::frameCount;
+    if (!place) continue;
+    if (const std::optional<float> to = reachBox(way)) caps.push_back({*to - kLimitMargin, 0.0f});
   }
   for (const auto& board : limitBoards_) {
     TriggerPropertiesForTrain* t = board.get();

@@ -13,8 +13,9 @@
 //   * stop short of every signal on its way that would still report it (its exit volume is on)
 //     and wait there until it turns green, however long the red lasts -- stopping past the
 //     signal's approach volume, which is what turns it red and starts its time;
-//   * stop short of any obstacle on its way, such as other traffic on the line or over a
-//     crossing, until it has moved off;
+//   * stop short of any obstacle on its way, or about to be -- other traffic on the line or
+//     coming over a crossing, looked at where it will be a few seconds on -- until it has moved
+//     off;
 //   * hold the horn while a horn zone waits for it;
 //   * when a switch's window opens, throw the switch (the one the level controller will throw,
 //     the next in its list) only if its branch leads on to the next station by a shorter run
@@ -57,6 +58,8 @@ class Autopilot final : public InputSource {
   // Volumes are looked for on the line grown by the locomotive body's cross-section, and by this
   // much more on every side (metres).
   static constexpr float kVolumeReach = 0.1f;
+  // Seconds ahead that moving traffic is looked at: where it will be by then is in the way too.
+  static constexpr float kTrafficForesight = 4.0f;
   // How far ahead the line is read beyond the braking distance (metres), and at the least.
   static constexpr float kSightBeyondBraking = 100.0f;
   static constexpr float kLeastSight = 200.0f;
@@ -92,7 +95,12 @@ class Autopilot final : public InputSource {
   Handle<GamePlayManager> boundTo_;
   std::vector<Handle<TriggerPropertiesForTrain>> limitBoards_;
   std::vector<Handle<TrainSignalController>> signals_;
-  std::vector<Handle<Collider>> obstacles_;
+  struct Obstacle {
+    Handle<Collider> collider;
+    glm::vec3 last{0.0f};       // its centre when last seen
+    std::int64_t seenAt = -1;   // the frame it was last seen
+  };
+  std::vector<Obstacle> obstacles_;
   RouteMap route_;
   // The switch window being handled: the switch's place in the list, and the choice made.
   bool windowOpen_ = false;

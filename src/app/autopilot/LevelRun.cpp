@@ -96,7 +96,7 @@ void LevelWatch::Observe() {
   if (boundTo_.get() != gm) {
     boundTo_ = Handle<GamePlayManager>(gm);
     signals_.clear();
-    for (TrainSignalController* s : Engine::Get().FindObjectsOfType<TrainSignalController>()) signals_.push_back({s, false});
+    for (TrainSignalController* s : LevelComponents<TrainSignalController>()) signals_.push_back({s, false});
   }
   if (outcome_.result == LevelResult::Running) WatchSignals();
   // A matching swipe throws the switch at the controller's pointer and moves the pointer on.

@@ -38,6 +38,12 @@ float ClosestOnSegment(const glm::vec3& a, const glm::vec3& b, const glm::vec3& 
 
 }  // namespace
 
+bool UnderActiveRoot(const GameObject& g) {
+  const Transform* t = &g.transform();
+  while (t->Parent()) t = t->Parent();
+  return t->gameObject().activeSelf();
+}
+
 std::optional<OrientedBox> BoxOf(const Collider& collider) {
   const Transform& t = collider.gameObject().transform();
   const glm::vec3 scale = glm::abs(t.LossyScale());
@@ -127,7 +133,7 @@ float EntryAlong(const std::vector<glm::vec3>& line, const OrientedBox& box) {
 
 void RouteMap::Build() {
   pieces_.clear();
-  for (RailPiece* rail : Engine::Get().FindObjectsOfType<RailPiece>()) {
+  for (RailPiece* rail : LevelComponents<RailPiece>()) {
     Collider* collider = rail->GetComponent<Collider>();
     if (!collider) continue;
     std::vector<glm::vec3> local = rail->points;
@@ -206,6 +212,9 @@ std::optional<RouteMap::Place> RouteMap::Locate(const glm::vec3& at, const glm::
     const bool inService = InService(i);
     if (bestInService && !inService) continue;
     for (std::size_t s = 1; s < p.line.size(); ++s) {
+      // Where another line crosses this one, the train is on the one that runs its way.
+      const glm::vec3 along = Unit(p.line[s] - p.line[s - 1]);
+      if (travel != glm::vec3(0.0f) && std::abs(glm::dot(along, Unit(travel))) < kCrossing) continue;
       const float t = ClosestOnSegment(p.line[s - 1], p.line[s], at);
       const glm::vec3 q = p.line[s - 1] + t * (p.line[s] - p.line[s - 1]);
       const float d = glm::distance(q, at);

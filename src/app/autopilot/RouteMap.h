@@ -19,11 +19,28 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Object.h"
 
 class Collider;
 
 namespace autopilot {
+
+// Whether the object's top-level ancestor is active: the object belongs to the level being played
+// (or to the scene around it), though it may be switched off for now.
+bool UnderActiveRoot(const GameObject& g);
+
+// The components of type T on objects under an active root, active or not: what a trigger
+// switches on later counts, another level's does not.
+template <class T>
+std::vector<T*> LevelComponents() {
+  std::vector<T*> out;
+  for (GameObject* g : Engine::Get().AllObjects())
+    if (g && UnderActiveRoot(*g))
+      for (T* c : g->GetComponents<T>()) out.push_back(c);
+  return out;
+}
 
 // A box in world space: its centre, three unit axes and the half extents along them.
 struct OrientedBox {
@@ -59,6 +76,9 @@ class RouteMap {
   static constexpr float kCarryOn = 0.7f;
   // Farther than this from every piece (metres), the train is off the line.
   static constexpr float kOnLine = 4.0f;
+  // A piece turned further from the way of travel than this (the cosine) is another line
+  // crossing the train's.
+  static constexpr float kCrossing = 0.5f;
   static constexpr float kUnreachable = std::numeric_limits<float>::infinity();
 
   // A place on the line, facing one way: on piece `piece`, `along` metres from its first point,
@@ -75,7 +95,8 @@ class RouteMap {
   bool empty() const { return pieces_.empty(); }
   std::size_t size() const { return pieces_.size(); }
 
-  // The nearest place on the pieces in service (on any piece when none is near), facing `travel`.
+  // The nearest place on the pieces in service (on any piece when none is near) that run the way
+  // of `travel`, facing it (a zero `travel` takes any piece).
   std::optional<Place> Locate(const glm::vec3& at, const glm::vec3& travel) const;
   // The centre line from the place on, `length` metres of it, over the pieces in service now.
   std::vector<glm::vec3> Ahead(const Place& from, float length) const;

@@ -20,12 +20,14 @@
 #include "platform/ui/RectTransform.h"
 #include "train/HornCheckScript.h"
 #include "train/TrackChangeHandler.h"
+#include "train/TrainAIEnableOnTrigger.h"
 #include "train/TrainBreakScript.h"
 #include "train/TrainCollisionHandler.h"
 #include "train/TrainDirectionChangeController.h"
 #include "train/TrainSignalController.h"
 #include "train/TrainWheelsScript.h"
 #include "train/TriggerPropertiesForTrain.h"
+#include "train/WaypointPathFollower.h"
 
 namespace {
 
@@ -113,8 +115,9 @@ class AutopilotTrackTest : public level_test::LevelTest {
   // bends 9 m aside onto the station line, while its through route runs into a buffer stop at
   // 395. On the station line: at 290 switch B, whose branch (arrow right) is a siding ending at a
   // buffer stop; signal 1 (approach 320, exit volume 360, red for 8 s) and signal 2 (approach 395,
-  // exit 405, red for 5 s: too near its signal to stop in once the train is in it); a board of 15
-  // at 440; the 40 m platform at 480-520 and a road blocker at 555.
+  // exit 405, red for 5 s: too near its signal to stop in once the train is in it); at 425 a road
+  // crossing that a lorry drives over as the train comes (started from 407); a board of 15 at
+  // 440; the 40 m platform at 480-520 and a road blocker at 555.
   void BuildLine(bool withAutopilot = true) {
     Build({.level = 12, .stops = 1, .legSeconds = {240}, .maxXP = 300});
     // The driving screen's controls, apart from each other.
@@ -181,6 +184,17 @@ class AutopilotTrackTest : public level_test::LevelTest {
     Volume(eTRIGGER_STATE::DirectionChangeDisable, 306.0f, 307.0f, lineX);
     signal1 = Signal(320.0f, 360.0f, 8.0f);
     signal2 = Signal(395.0f, 405.0f, 5.0f);
+    // The lorry: 7 m long, driving across the line at 4 m/s once the train is at 407.
+    lorry = Make("Lorry");
+    lorry->tag = "Obstacle";
+    lorry->transform().SetPosition({lineX - 12.0f, 1.5f, kLorryZ});
+    lorry->AddComponent<BoxCollider>(glm::vec3(2.5f, 3.0f, 7.0f));
+    auto* drive = lorry->AddComponent<WaypointPathFollower>();
+    drive->mf_Speed = 4.0f;
+    GameObject* roadEnd = Make("RoadEnd");
+    roadEnd->transform().SetPosition({lineX + 14.0f, 1.5f, kLorryZ});
+    drive->_WayPoints = {&roadEnd->transform()};
+    Volume(eTRIGGER_STATE::AICarStart, 407.0f, 408.0f, lineX)->gameObject().AddComponent<TrainAIEnableOnTrigger>()->_CarsAIScript = {drive};
     Volume(eTRIGGER_STATE::SpeedLimiter, 440.0f, 442.0f, lineX)->SpeedLimit = 15;
     Volume(eTRIGGER_STATE::LeftTrainStationTrigger, 460.0f, 461.0f, lineX);
     zone = Volume(eTRIGGER_STATE::StationStop, 480.0f, 520.0f, lineX)->GetComponent<BoxCollider>();
@@ -207,7 +221,9 @@ class AutopilotTrackTest : public level_test::LevelTest {
   std::unique_ptr<autopilot::Autopilot> autopilot_;
   TrainBuilder* builder = nullptr;
   TrainMovementScript* realTrain = nullptr;
+  static constexpr float kLorryZ = 425.0f;
   GameObject* track = nullptr;
+  GameObject* lorry = nullptr;
   float lineX = 0.0f;  // the station line's x
   TrackChangeHandler* switchA = nullptr;
   TrackChangeHandler* switchB = nullptr;
@@ -223,9 +239,12 @@ TEST_F(AutopilotTrackTest, DrivesTheLineWithinItsLimitsTakesTheRouteToThePlatfor
   glm::vec3 stoppedAt(-1.0f);
   float frontWhenGreen[2] = {-1.0f, -1.0f};
   float lowestSwitch = 0.0f, highestSwitch = 0.0f;
+  float frontWhileLorryOnLine = -1.0f;
   for (int i = 0; i < 200 * 50 && !watch.finished(); ++i) {
     Frame();
     watch.Observe();
+    // Within its half length and the locomotive's half width of the line, the lorry is in the way.
+    if (std::abs(lorry->transform().Position().x - lineX) < 3.5f + 1.5f) frontWhileLorryOnLine = std::max(frontWhileLorryOnLine, FrontZ());
     if (GlobalVariables::mGameState == eGAME_STATE::GamePlay) {
       const int over = static_cast<int>(realTrain->m_fTrainSpeed) - realTrain->m_iSpeedLimiterValue;
       worstOver = std::max(worstOver, over);
@@ -268,6 +287,11 @@ TEST_F(AutopilotTrackTest, DrivesTheLineWithinItsLimitsTakesTheRouteToThePlatfor
   EXPECT_LT(frontWhenGreen[0], 360.0f) << "the train waited short of signal 1";
   EXPECT_GT(frontWhenGreen[1], 396.0f);
   EXPECT_LT(frontWhenGreen[1], 405.0f) << "the train waited short of signal 2";
+
+  // The lorry came over the line just as the train would have: the train waited short of it.
+  EXPECT_GT(frontWhileLorryOnLine, 407.0f) << "the lorry was on the line while the train was near";
+  EXPECT_LT(frontWhileLorryOnLine, kLorryZ - 1.25f);
+  EXPECT_TRUE(lorry->GetComponent<WaypointPathFollower>()->finished());
 }
 
 // Without the autopilot: a player who throws switch A and drives on at full power runs both red
