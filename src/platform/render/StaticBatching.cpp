@@ -14,15 +14,45 @@
 
 namespace StaticBatching {
 
+namespace {
+// What a material draws like. A scene file writes every material out in full, so two pieces of
+// the same brick wall carry two equal materials; batching by value rather than by object puts
+// them in one draw.
+using Look = std::tuple<std::string, float, float, float, float, const void*, float, float, float, float, float, float, float,
+                        float, float, int, int, bool, bool, int>;
+Look LookOf(const Material& m) {
+  return {m.name,
+          m.color.r,
+          m.color.g,
+          m.color.b,
+          m.color.a,
+          m.mainTexture.get(),
+          m.mainTextureScale.x,
+          m.mainTextureScale.y,
+          m.mainTextureOffset.x,
+          m.mainTextureOffset.y,
+          m.emission.x,
+          m.emission.y,
+          m.emission.z,
+          m.specular,
+          m.shininess,
+          static_cast<int>(m.shading),
+          static_cast<int>(m.blend),
+          m.twoSided,
+          m.fog,
+          m.renderQueue};
+}
+}  // namespace
+
 Result Combine(GameObject& root, const Options& options) {
   struct Piece {
     MeshRenderer* renderer;
     const Mesh* mesh;
     glm::mat4 toRoot;
   };
-  // Keyed by creation order of the first material seen, so the batches come out the same each run.
-  using Key = std::tuple<int, int, int, int>;  // material order, layer, cell x, cell z
-  std::map<const Material*, int> materialOrder;
+  // Keyed by the order in which each look is first seen, so the batches come out the same each run.
+  using Key = std::tuple<int, int, int, int>;  // look order, layer, cell x, cell z
+  std::map<Look, int> materialOrder;
   std::map<Key, std::vector<Piece>> groups;
   std::map<Key, std::shared_ptr<Material>> groupMaterial;
 
@@ -36,10 +66,10 @@ Result Combine(GameObject& root, const Options& options) {
     if (!filter || !filter->mesh || filter->mesh->indices.empty()) continue;
     const glm::mat4 world = r->transform().LocalToWorldMatrix();
     const glm::vec3 centre = filter->mesh->bounds().Transformed(world).center;
-    auto [it, added] = materialOrder.emplace(material.get(), int(materialOrder.size()));
+    auto [it, added] = materialOrder.emplace(LookOf(*material), int(materialOrder.size()));
     const Key key{it->second, r->gameObject().layer, int(std::floor(centre.x / cell)), int(std::floor(centre.z / cell))};
     groups[key].push_back({r, filter->mesh.get(), rootInverse * world});
-    groupMaterial[key] = material;
+    groupMaterial.emplace(key, material);  // the first of the look draws them all
   }
 
   Result result;

@@ -2,6 +2,8 @@
 // each draw gets, and materials shared or owned.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/core/Engine.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
@@ -159,6 +161,31 @@ TEST_F(RenderListTest, StaticBatchingMergesByMaterialAndLayerAndDrawsTheSameBoxe
 }  // namespace
 
 namespace {
+
+TEST_F(RenderListTest, StaticBatchingMergesEqualMaterialsThatAreSeparateObjects) {
+  // As a scene file gives them: every piece its own material object, most of them alike.
+  GameObject* root = Engine::Get().CreateObject("Level3");
+  auto brick = [] { return Material::Create("", Color(0.7f, 0.3f, 0.2f)); };
+  for (int i = 0; i < 40; ++i) Box("wall", {float(i % 8), 0, 10.0f + float(i / 8)}, brick(), 0, &root->transform());
+  struct Case {
+    const char* name;
+    std::function<void(Material&)> change;
+  } cases[] = {
+      {"colour", [](Material& m) { m.color.g = 0.31f; }},
+      {"emission", [](Material& m) { m.emission = {0.1f, 0.0f, 0.0f}; }},
+      {"unlit", [](Material& m) { m.shading = Material::Shading::Unlit; }},
+      {"two-sided", [](Material& m) { m.twoSided = true; }},
+      {"named", [](Material& m) { m.name = "lamp"; }},
+  };
+  for (const Case& c : cases) {
+    auto m = brick();
+    c.change(*m);
+    Box(c.name, {1, 1, 11}, m, 0, &root->transform());
+  }
+  const auto result = StaticBatching::Combine(*root);
+  EXPECT_EQ(result.piecesMerged, 45);
+  EXPECT_EQ(result.batchesMade, 1 + 5);  // the alike walls in one, each different look alone
+}
 
 TEST_F(RenderListTest, ABatchRootCombinesItsPiecesOnItsFirstFrame) {
   GameObject* root = Engine::Get().CreateObject("Level2");
