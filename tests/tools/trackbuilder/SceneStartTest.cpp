@@ -6,6 +6,10 @@
 #include <unistd.h>
 
 #include "level/GamePlayManager.h"
+#include "platform/physics/Collider.h"
+#include "train/TrainAIEnableOnTrigger.h"
+#include "train/TrainSignalController.h"
+#include "train/WaypointPathFollower.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneManager.h"
@@ -101,4 +105,48 @@ TEST_F(CarelessDriverTest, FullPowerThroughTheFirstStationEndsAtItsBlocker) {
   ASSERT_NE(view, nullptr);
   const glm::vec3 blocker = GameObject::Find("Station1Blocker")->transform().Position();
   EXPECT_LT(glm::length(view->transform().Position() - blocker), 8.0f);
+  // The crossing's cars set off as the train neared: the one from the left crossed the line ahead
+  // of it, the one from the right pulled up at its gate.
+  for (const char* name : {"CarLeft", "CarRight"}) {
+    auto* car = GameObject::Find(name)->GetComponent<WaypointPathFollower>();
+    ASSERT_NE(car, nullptr) << name;
+    EXPECT_TRUE(car->finished()) << name;
+    EXPECT_LT(glm::distance(car->transform().Position(), car->_WayPoints.back()->Position()), 0.5f) << name;
+  }
+}
+
+// Level 6's signal and the train that crosses the line in front of it, run without the player's
+// train: the start volume's call sends the other train over the crossing, and the signal's red
+// time switches off the volume at the signal.
+TEST_F(CarelessDriverTest, Level6SignalTurnsGreenAfterItsRedTimeAndTheOtherTrainCrossesTheLine) {
+  GlobalVariables::iCurrentLevel = 6;
+  GlobalVariables::i_CurrentTrainSelected = 0;
+  ASSERT_TRUE(SceneManager::LoadSceneNow("GreenIland_theme")) << SceneManager::LastError();
+  for (int i = 0; i < 240; ++i) Engine::Get().Frame(1.0f / 60.0f);
+  ASSERT_EQ(GlobalVariables::mGameState, eGAME_STATE::GamePlay);
+  auto* signal = GameObject::Find("Signal1Approach")->GetComponent<TrainSignalController>();
+  auto* start = GameObject::Find("AITrain1Start")->GetComponent<TrainAIEnableOnTrigger>();
+  ASSERT_NE(signal, nullptr);
+  ASSERT_NE(start, nullptr);
+  ASSERT_NE(start->_TrainAIScript, nullptr);
+  Transform& other = start->_TrainAIScript->transform();
+  const glm::vec3 crossing = GameObject::Find("AITrain1")->transform().Find("Crossing")->Position();
+  const float waiting = glm::distance(other.Position(), crossing);
+  EXPECT_GT(waiting, 100.0f);
+  signal->SetSignaltoRed();
+  start->OnTriggerToEnableAIMovement();
+  ASSERT_NE(signal->_trainAlertExitCollider, nullptr);
+  EXPECT_EQ(signal->_trainAlertExitCollider->gameObject().name, "Signal1Exit");
+  float nearest = waiting;
+  for (int i = 0; i < 24 * 60; ++i) {
+    Engine::Get().Frame(1.0f / 60.0f);
+    nearest = std::min(nearest, glm::distance(other.Position(), crossing));
+  }
+  EXPECT_LT(nearest, 1.0f) << "it passed over the crossing";
+  EXPECT_GT(glm::distance(other.Position(), crossing), 25.0f) << "and is clear of it before the signal turns green";
+  EXPECT_TRUE(signal->_trainAlertExitCollider->enabled()) << "still red after 24 s";
+  for (int i = 0; i < 2 * 60; ++i) Engine::Get().Frame(1.0f / 60.0f);
+  EXPECT_EQ(signal->mCurrentSignal, e_TRAIN_SIGNAL::Green);
+  EXPECT_FALSE(signal->_trainAlertExitCollider->enabled());
+  EXPECT_NEAR(signal->mg_signalIndicator->transform().LocalEulerAngles().x, 90.0f, 0.5f);  // the arm hangs down again
 }
