@@ -256,12 +256,12 @@ void Autopilot::Drive(InputSystem& input, GamePlayManager& gm) {
     if (!place && !signal->mb_IsEnableUpdate) continue;
     const std::optional<float> toExit = reach(*signal->_trainAlertExitCollider);
     if (!toExit) continue;
-    float stop = *toExit - kLimitMargin;
+    float stop = *toExit - kStopMargin;
     // The signal turns red, and later green, only once the train is in its approach volume.
     if (const Collider* approach = signal->gameObject().GetComponent<BoxCollider>(); inService(approach))
       if (const std::optional<float> toApproach = reach(*approach); toApproach && *toApproach + kPastApproach > stop)
         stop = std::min(*toApproach + kPastApproach, *toExit - 0.2f);
-    caps.push_back({stop, 0.0f});
+    caps.push_back({stop, 0.0f, kStopShare});
   }
   // Obstacles on the way, now or in a few seconds: other traffic, a car over a crossing, a
   // buffer stop.
@@ -282,7 +282,7 @@ void Autopilot::Drive(InputSystem& input, GamePlayManager& gm) {
     o.last = box->centre;
     o.seenAt = Time::frameCount;
     if (!place) continue;
-    if (const std::optional<float> to = reachBox(way)) caps.push_back({*to - kLimitMargin, 0.0f});
+    if (const std::optional<float> to = reachBox(way)) caps.push_back({*to - kStopMargin, 0.0f, kStopShare});
   }
   for (const auto& board : limitBoards_) {
     TriggerPropertiesForTrain* t = board.get();

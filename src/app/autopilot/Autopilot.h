@@ -52,6 +52,11 @@ class Autopilot final : public InputSource {
   static constexpr float kCreepVelocity = 2.0f;
   // Lower limits are met this many metres before the locomotive's front reaches their volume.
   static constexpr float kLimitMargin = 3.0f;
+  // Stops at a signal or an obstacle are planned this many metres short of it, counting on this
+  // share of the planned deceleration: the brake's last metres to a standstill are its weakest,
+  // and running a red signal by a metre costs as much as by a hundred.
+  static constexpr float kStopMargin = 6.0f;
+  static constexpr float kStopShare = 0.6f;
   // Metres past a signal's approach volume the train stops at the least, so that it turns the
   // signal red (and green in the end) even where the approach lies just before the signal.
   static constexpr float kPastApproach = 0.5f;

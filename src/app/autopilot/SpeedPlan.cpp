@@ -18,7 +18,7 @@ float CruiseVelocity(int limit) {
 
 float BrakingCurve(const SpeedCap& cap, float deceleration) {
   const float d = std::max(cap.distance, 0.0f);
-  return std::sqrt(cap.velocity * cap.velocity + 2.0f * std::max(deceleration, 0.0f) * d);
+  return std::sqrt(cap.velocity * cap.velocity + 2.0f * std::max(deceleration * cap.share, 0.0f) * d);
 }
 
 float AllowedVelocity(const std::vector<SpeedCap>& caps, float deceleration, float ceiling) {

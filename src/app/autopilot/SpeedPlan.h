@@ -23,10 +23,13 @@ float CruiseVelocity(int limit);
 struct SpeedCap {
   float distance = 0.0f;  // metres from the locomotive; 0 or less: here already
   float velocity = 0.0f;
+  // The share of the deceleration to count on for this cap: braking to a standstill is weakest at
+  // its end, where overshooting a stop (a red signal) costs most.
+  float share = 1.0f;
 };
 
-// The highest velocity from which braking at `deceleration` (m/s^2) still reaches the cap's
-// velocity at the cap: sqrt(v_cap^2 + 2 a d).
+// The highest velocity from which braking at `deceleration` (m/s^2) times the cap's share still
+// reaches the cap's velocity at the cap: sqrt(v_cap^2 + 2 a d).
 float BrakingCurve(const SpeedCap& cap, float deceleration);
 // The lowest of the braking curves of all caps, and never above `ceiling`.
 float AllowedVelocity(const std::vector<SpeedCap>& caps, float deceleration, float ceiling);

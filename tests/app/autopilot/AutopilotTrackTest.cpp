@@ -115,7 +115,7 @@ class AutopilotTrackTest : public level_test::LevelTest {
   // bends 9 m aside onto the station line, while its through route runs into a buffer stop at
   // 395. On the station line: at 290 switch B, whose branch (arrow right) is a siding ending at a
   // buffer stop; signal 1 (approach 320, exit volume 360, red for 8 s) and signal 2 (approach 395,
-  // exit 405, red for 5 s: too near its signal to stop in once the train is in it); at 425 a road
+  // exit 405, red for 5 s: too near its signal to stop in once the train is in it); at 432 a road
   // crossing that a lorry drives over as the train comes (started from 407); a board of 15 at
   // 440; the 40 m platform at 480-520 and a road blocker at 555.
   void BuildLine(bool withAutopilot = true) {
@@ -221,7 +221,7 @@ class AutopilotTrackTest : public level_test::LevelTest {
   std::unique_ptr<autopilot::Autopilot> autopilot_;
   TrainBuilder* builder = nullptr;
   TrainMovementScript* realTrain = nullptr;
-  static constexpr float kLorryZ = 425.0f;
+  static constexpr float kLorryZ = 432.0f;
   GameObject* track = nullptr;
   GameObject* lorry = nullptr;
   float lineX = 0.0f;  // the station line's x

@@ -35,6 +35,7 @@ TEST(SpeedPlanTest, BrakingCurvesReachEachCapInTime) {
   EXPECT_FLOAT_EQ(BrakingCurve({16.0f, 6.0f}, 2.0f), 10.0f);
   EXPECT_FLOAT_EQ(BrakingCurve({-5.0f, 3.0f}, 2.0f), 3.0f) << "at or past the cap its own speed holds";
   EXPECT_FLOAT_EQ(BrakingCurve({100.0f, 3.0f}, -1.0f), 3.0f) << "no deceleration: no headroom";
+  EXPECT_FLOAT_EQ(BrakingCurve({100.0f, 0.0f, 0.5f}, 1.0f), 10.0f) << "half the deceleration for this cap";
 
   // The lowest curve wins, and nothing goes over the ceiling.
   const std::vector<SpeedCap> caps{{200.0f, 10.0f}, {16.0f, 6.0f}, {1000.0f, 0.0f}};
