@@ -175,6 +175,24 @@ TEST_F(RouteMapTest, TheRunToAZoneGoesOverTheBranchOrAroundItWhateverTheSwitchIs
   EXPECT_EQ(map.RunTo(onFirst, onThrough, through, 0.0f), RouteMap::kUnreachable);
 }
 
+// What belongs to the level being played: under an active root, switched off or not.
+TEST(LevelComponentsTest, TakesWhatIsSwitchedOffForNowButNotAnotherLevel) {
+  Engine::Get().Reset();
+  PhysicsSystem::Get();
+  Engine& e = Engine::Get();
+  GameObject* played = e.CreateObject("Level6");
+  GameObject* later = e.CreateObject("SceneryAhead", &played->transform());
+  later->SetActive(false);
+  BoxCollider* ahead = e.CreateObject("Signal", &later->transform())->AddComponent<BoxCollider>();
+  BoxCollider* here = e.CreateObject("Board", &played->transform())->AddComponent<BoxCollider>();
+  GameObject* other = e.CreateObject("Level10");
+  e.CreateObject("Signal", &other->transform())->AddComponent<BoxCollider>();
+  other->SetActive(false);
+  const std::vector<BoxCollider*> found = autopilot::LevelComponents<BoxCollider>();
+  EXPECT_EQ(found, (std::vector<BoxCollider*>{ahead, here}));
+  Engine::Get().Reset();
+}
+
 TEST(RouteMapLoopTest, ALoopOfTrackEndsTheLookAheadAndTheSearch) {
   Engine::Get().Reset();
   PhysicsSystem::Get();
