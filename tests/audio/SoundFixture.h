@@ -11,6 +11,7 @@
 #include <system_error>
 #include <vector>
 
+#include "support/Scratch.h"
 #include "audio/SoundController.h"
 #include "level/GamePlayManager.h"
 #include "platform/audio/Audio.h"
@@ -26,9 +27,6 @@
 class SoundTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "ferro-sound-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
     PlayerPrefs::Open((dir_ / "prefs.sqlite").string());
     recorder = &Audio::UseRecorder();
     Engine::Get().Reset();
@@ -41,8 +39,6 @@ class SoundTest : public ::testing::Test {
     Engine::Get().Reset();
     SceneManager::Reset();
     PlayerPrefs::Close();
-    std::error_code ignored;
-    std::filesystem::remove_all(dir_, ignored);
     StaticVariables::soundOff = false;
     StaticVariables::tilting = false;
   }
@@ -102,5 +98,6 @@ class SoundTest : public ::testing::Test {
   }
 
   AudioRecorder* recorder = nullptr;
-  std::filesystem::path dir_;
+  testsupport::TempDir scratch_;  // the store lives here; removed with the fixture
+  const std::filesystem::path& dir_ = scratch_.path();
 };

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "support/Scratch.h"
 #include "audio/SoundController.h"
 #include "level/GamePlayManager.h"
 #include "level/GameTimerHandler.h"
@@ -54,9 +55,6 @@ struct LevelOptions {
 class LevelTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "ferro-level-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
     PlayerPrefs::Open((dir_ / "prefs.sqlite").string());
     recorder = &Audio::UseRecorder();
     Engine::Get().Reset();
@@ -75,8 +73,6 @@ class LevelTest : public ::testing::Test {
     Engine::Get().Reset();
     SceneManager::Reset();
     PlayerPrefs::Close();
-    std::error_code ignored;
-    std::filesystem::remove_all(dir_, ignored);
     GamePlayManager::ResetStatics();
     LevelEnabler::TrainDirection = 1;
     LevelEnabler::ReverseDone = false;
@@ -269,7 +265,8 @@ class LevelTest : public ::testing::Test {
   TrainMovementScript* train = nullptr;
 
  private:
-  std::filesystem::path dir_;
+  testsupport::TempDir scratch_;  // the store lives here; removed with the fixture
+  const std::filesystem::path& dir_ = scratch_.path();
   struct Saved {
     eGAME_STATE gameState = GlobalVariables::mGameState;
     eCURRENT_SCENE scene = GlobalVariables::mCurrentScene;

@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "support/Scratch.h"
 #include "TrainTestSupport.h"
 #include "audio/SoundController.h"
 #include "platform/audio/Audio.h"
@@ -182,9 +183,6 @@ TEST_F(DriverControlsTest, SwitchSliderSpringsBackOnRelease) {
 class DriverControlSoundsTest : public DriverControlsTest {
  protected:
   void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "ferro-train-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
     PlayerPrefs::Open((dir_ / "prefs.sqlite").string());
     Audio::UseRecorder();
     DriverControlsTest::SetUp();
@@ -207,11 +205,10 @@ class DriverControlSoundsTest : public DriverControlsTest {
   void TearDown() override {
     DriverControlsTest::TearDown();
     PlayerPrefs::Close();
-    std::error_code ignored;
-    std::filesystem::remove_all(dir_, ignored);
   }
   SoundController* sound = nullptr;
-  std::filesystem::path dir_;
+  testsupport::TempDir scratch_;  // the store lives here; removed with the fixture
+  const std::filesystem::path& dir_ = scratch_.path();
 };
 
 TEST_F(DriverControlSoundsTest, BrakeSoundsWhileAppliedAndStopsOnEveryRelease) {

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "support/Scratch.h"
 #include "WidgetFixture.h"
 #include "platform/core/Registry.h"
 #include "platform/input/InputSystem.h"
@@ -368,9 +369,8 @@ TEST_F(BehavioursTest, DontDestroyKeepsItsObjectThroughASceneChange) {
 }
 
 TEST_F(BehavioursTest, BallsScoreByLevelIntoTheStaticAndTheStore) {
-  std::string pattern = (std::filesystem::temp_directory_path() / "ferro-ui-XXXXXX").string();
-  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-  PlayerPrefs::Open((std::filesystem::path(pattern) / "prefs.sqlite").string());
+  const testsupport::TempDir scratch;
+  PlayerPrefs::Open(scratch.File("prefs.sqlite"));
   ScoreManager::score = 0;
   PlayerPrefs::SetInt("Score", 5);
   for (int level : {2, 1}) {
@@ -384,7 +384,6 @@ TEST_F(BehavioursTest, BallsScoreByLevelIntoTheStaticAndTheStore) {
   EXPECT_EQ(PlayerPrefs::GetInt("Score"), 35);
   PlayerPrefs::Close();
   ScoreManager::score = 0;
-  std::filesystem::remove_all(pattern);
 }
 
 TEST_F(BehavioursTest, EveryBehaviourIsKnownToScenesByItsName) {
