@@ -3,22 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/autopilot/SpeedPlan.h"
-#include "level/GamePlayManager.h"
-#include "level/GameTimerHandler.h"
-#include "level/LevelEnabler.h"
+#include <optional>
+
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collider.h"
-#include "platform/physics/Rigidbody.h"
-#include "state/GlobalVariables.h"
-#include "train/TrackChangeHandler.h"
-#include "train/TrainCollisionHandler.h"
-#include "train/TrainMovementScript.h"
-#include "train/TrainSignalController.h"
-#include "train/TriggerPropertiesForTrain.h"
 
 namespace autopilot {
 
@@ -39,7 +30,49 @@ float HalfLengthAlong(const Collider& zone, glm::vec3 travel) {
 
 glm::vec3 WorldCentre(const Collider& c) { return c.gameObject().transform().TransformPoint(c.center); }
 
+bool InService(const Collider* c) { return c && c->enabled() && c->gameObject().activeInHierarchy(); }
+
 }  // namespace
+
+struct Autopilot::Sight {
+  float v = 0.0f;          // velocity, m/s
+  float predicted = 0.0f;  // where the velocity is heading
+  glm::vec3 here{0.0f};    // the locomotive body's middle, at its height over the rails
+  glm::vec3 travel{0.0f};  // horizontal direction of travel, unit length
+  // Metres from the body's middle to its front along the travel, and its cross-section's half
+  // extents across the line and upwards.
+  float front = 0.0f;
+  glm::vec3 side{0.0f}, up{0.0f};
+  // Where on the line the train is (nothing while off it), the body's height over the rails, and
+  // the line ahead at that height.
+  std::optional<RouteMap::Place> place;
+  float lift = 0.0f;
+  std::vector<glm::vec3> ahead;
+  int limit = 0;
+  float topSpeed = 0.0f;
+  bool atPlatform = false;
+
+  // A volume as the locomotive's body meets it: grown by its cross-section.
+  OrientedBox Sweep(const OrientedBox& volume) const { return Grown(Grown(volume, side, up), kVolumeReach); }
+  // Metres from the locomotive's front to where it reaches the box, if the box is on the line ahead.
+  std::optional<float> ReachBox(const OrientedBox& box) const {
+    const float at = EntryAlong(ahead, Sweep(box));
+    if (at < 0.0f) return std::nullopt;
+    return at - front;
+  }
+  // The same for a collider ahead as the crow flies.
+  std::optional<float> ReachStraight(const Collider& c) const {
+    const glm::vec3 to = Flat(WorldCentre(c) - here);
+    if (glm::dot(to, travel) <= 0.0f) return std::nullopt;
+    return glm::length(to) - HalfLengthAlong(c, travel) - front;
+  }
+  // The same for a collider: on the line ahead, or as the crow flies while off the line.
+  std::optional<float> Reach(const Collider& c) const {
+    if (!place) return ReachStraight(c);
+    const std::optional<OrientedBox> box = BoxOf(c);
+    return box ? ReachBox(*box) : std::nullopt;
+  }
+};
 
 Autopilot::Autopilot(InputSystem& input) : input_(&input) { input.AddSource(this); }
 
@@ -47,23 +80,21 @@ Autopilot::~Autopilot() { input_->RemoveSource(this); }
 
 void Autopilot::Poll(InputSystem& input) {
   panel_.Tick(input);
-  GamePlayManager* gm = GamePlayManager::Instance.get();
-  if (!gm || !panel_.Bind() || !TrainMovementScript::Instance) {
+  if (!LevelView::HasLevel() || !panel_.Bind() || !LevelView::HasTrain()) {
     panel_.ReleaseAll(input);
     return;
   }
-  if (boundTo_.get() != gm) {
-    boundTo_ = Handle<GamePlayManager>(gm);
-    CollectBoards();
+  if (view_.Rebind()) {
+    OnNewLevel();
     travel_ = glm::vec3(0.0f);
     lastVelocity_ = -1.0f;
     acceleration_ = 0.0f;
     braking_ = false;
     brakeSince_ = -1.0;
   }
-  switch (GlobalVariables::mGameState) {
+  switch (LevelView::GameState()) {
     case eGAME_STATE::GamePlay:
-      Drive(input, *gm);
+      Drive(input);
       break;
     case eGAME_STATE::Station:
       // Doors open: let go of the brake and the accelerator until the controller lets us leave.
@@ -81,51 +112,25 @@ void Autopilot::Poll(InputSystem& input) {
   }
 }
 
-void Autopilot::CollectBoards() {
-  limitBoards_.clear();
-  for (TriggerPropertiesForTrain* t : LevelComponents<TriggerPropertiesForTrain>())
-    if (t->mTriggerState == eTRIGGER_STATE::SpeedLimiter) limitBoards_.emplace_back(t);
-  signals_.clear();
-  for (TrainSignalController* s : LevelComponents<TrainSignalController>()) signals_.emplace_back(s);
-  // What the train must not touch, but for the train itself.
+void Autopilot::OnNewLevel() {
   obstacles_.clear();
-  const TrainMovementScript* train = TrainMovementScript::Instance.get();
-  const Transform* own = train ? &train->gameObject().transform() : nullptr;
-  for (Collider* c : LevelComponents<Collider>()) {
-    // A contact names the body's object where the collider has one, as the crash sees it.
-    const Rigidbody* body = c->attachedRigidbody();
-    const GameObject& named = body ? body->gameObject() : c->gameObject();
-    if (c->isTrigger || (named.tag != "Obstacle" && c->gameObject().tag != "Obstacle")) continue;
-    bool ours = false;
-    for (const Transform* t = &c->gameObject().transform(); t && !ours; t = t->Parent()) ours = t == own;
-    if (!ours) obstacles_.push_back({c});
-  }
+  for (const Handle<Collider>& c : view_.Obstacles()) obstacles_.push_back({c});
   route_.Build();
   windowOpen_ = false;
   windowSwitch_ = -1;
   throwing_ = false;
 }
 
-template <class Sweep>
-bool Autopilot::BranchLeadsOn(const GamePlayManager& gm, const RouteMap::Place& place, float lift, const Sweep& sweep) const {
-  const int index = gm.mi_DirectionChangeArrayVal;
-  if (index < 0 || static_cast<std::size_t>(index) >= gm._scrTrackChangeHandlerInOrder.size()) return false;
-  const TrackChangeHandler* handler = gm._scrTrackChangeHandlerInOrder[static_cast<std::size_t>(index)];
-  const int station = gm._iStationNo;
-  if (!handler || !handler->_CurrentTrack || !handler->_NewTrack || station < 0 ||
-      static_cast<std::size_t>(station) >= gm._StationTrigger.size() || !gm._StationTrigger[static_cast<std::size_t>(station)])
-    return false;
-  const std::optional<OrientedBox> zone = BoxOf(*gm._StationTrigger[static_cast<std::size_t>(station)]);
+bool Autopilot::BranchLeadsOn(const Sight& sight) const {
+  const std::optional<LevelView::SwitchRoutes> routes = LevelView::NextSwitchRoutes();
+  const Collider* platform = LevelView::NextPlatform();
+  if (!sight.place || !routes || !platform) return false;
+  const std::optional<OrientedBox> zone = BoxOf(*platform);
   if (!zone) return false;
-  // Thrown, the first three pieces of the through route are off; left, the whole branch is.
-  std::vector<const Collider*> through, branch;
-  for (int i = 0; i < std::min(3, handler->_CurrentTrack->ChildCount()); ++i)
-    if (const Collider* c = handler->_CurrentTrack->GetChild(i)->gameObject().GetComponent<Collider>()) through.push_back(c);
-  for (int i = 0; i < handler->_NewTrack->ChildCount(); ++i)
-    if (const Collider* c = handler->_NewTrack->GetChild(i)->gameObject().GetComponent<Collider>()) branch.push_back(c);
-  const OrientedBox target = sweep(*zone);
-  const float overBranch = route_.RunTo(place, target, through, lift);
-  const float overThrough = route_.RunTo(place, target, branch, lift);
+  // Thrown, the through route's first pieces are off; left, the whole branch is.
+  const OrientedBox target = sight.Sweep(*zone);
+  const float overBranch = route_.RunTo(*sight.place, target, routes->through, sight.lift);
+  const float overThrough = route_.RunTo(*sight.place, target, routes->branch, sight.lift);
   return overBranch + 1.0f < overThrough;
 }
 
@@ -150,124 +155,118 @@ void Autopilot::LearnDeceleration(float velocity, bool braking) {
   brakeFrom_ = velocity;
 }
 
-void Autopilot::Drive(InputSystem& input, GamePlayManager& gm) {
-  TrainMovementScript& train = *TrainMovementScript::Instance.get();
-  if (train._WheelRigidBodys.empty() || !train._WheelRigidBodys[0]) return;
-  const glm::vec3 velocity = train._WheelRigidBodys[0]->velocity();
-  const float v = glm::length(velocity);
-  TrainCollisionHandler* engine = train._scrEngineColliderScript;
-  // The locomotive's body: distances count from its middle, at its height over the rails.
-  const Collider* body = engine ? engine->gameObject().GetComponent<BoxCollider>() : nullptr;
-  const glm::vec3 here = body ? WorldCentre(*body)
-                              : engine ? engine->gameObject().transform().Position() : train.gameObject().transform().Position();
+void Autopilot::Drive(InputSystem& input) {
+  const std::optional<LevelView::Train> train = LevelView::TrainNow();
+  if (!train) return;
+  const Sight sight = Sense(*train);
+  // The horn does not depend on the speed.
+  panel_.HoldHorn(input, LevelView::HornWanted());
+  ChooseRoute(input, sight);
+  std::vector<SpeedCap> caps;
+  bool stopNow = false;
+  CapForPlatform(sight, caps, stopNow);
+  CapForSignals(sight, caps);
+  CapForObstacles(sight, caps);
+  CapForLimitBoards(sight, caps);
+  Act(input, sight, caps, stopNow);
+}
+
+Autopilot::Sight Autopilot::Sense(const LevelView::Train& train) {
+  Sight s;
+  s.v = glm::length(train.velocity);
+  s.here = train.centre;
+  s.limit = train.limit;
+  s.topSpeed = train.topSpeed;
+  s.atPlatform = train.atPlatform;
 
   // The acceleration over the last frames: where the velocity is heading.
   const float dt = Time::deltaTime;
-  if (lastVelocity_ >= 0.0f && dt > 0.0f) acceleration_ = 0.7f * acceleration_ + 0.3f * (v - lastVelocity_) / dt;
-  lastVelocity_ = v;
-  const float predicted = v + std::max(acceleration_, 0.0f) * kLookAhead;
+  if (lastVelocity_ >= 0.0f && dt > 0.0f) acceleration_ = 0.7f * acceleration_ + 0.3f * (s.v - lastVelocity_) / dt;
+  lastVelocity_ = s.v;
+  s.predicted = s.v + std::max(acceleration_, 0.0f) * kLookAhead;
 
-  const glm::vec3 flatVelocity = Flat(velocity);
+  const glm::vec3 flatVelocity = Flat(train.velocity);
   if (glm::length(flatVelocity) > 0.5f) {
     travel_ = glm::normalize(flatVelocity);
   } else if (travel_ == glm::vec3(0.0f)) {
-    const glm::vec3 forward = Flat(train.gameObject().transform().Forward()) * static_cast<float>(LevelEnabler::TrainDirection);
-    travel_ = glm::length(forward) > 0.0f ? glm::normalize(forward) : glm::vec3(0, 0, 1);
+    travel_ = glm::length(train.heading) > 0.0f ? glm::normalize(train.heading) : glm::vec3(0, 0, 1);
   }
+  s.travel = travel_;
 
   // Volumes act when the locomotive's front reaches them, so distances count from there; and its
   // body reaches beside and above the line as far as its cross-section.
-  const float front = body ? HalfLengthAlong(*body, travel_) : 0.0f;
-  glm::vec3 side(0.0f), up(0.0f);
-  if (const std::optional<OrientedBox> box = body ? BoxOf(*body) : std::nullopt) {
-    side = box->axis[0] * box->half.x;
-    up = box->axis[1] * box->half.y;
+  s.front = train.body ? HalfLengthAlong(*train.body, travel_) : 0.0f;
+  if (const std::optional<OrientedBox> box = train.body ? BoxOf(*train.body) : std::nullopt) {
+    s.side = box->axis[0] * box->half.x;
+    s.up = box->axis[1] * box->half.y;
   }
-  auto sweep = [&](const OrientedBox& volume) { return Grown(Grown(volume, side, up), kVolumeReach); };
 
   // The line ahead, at the height of the locomotive's body.
-  const std::optional<RouteMap::Place> place = route_.Locate(here, travel_);
-  const float lift = place ? std::clamp(here.y - place->point.y, 0.0f, 5.0f) : 0.0f;
-  std::vector<glm::vec3> ahead;
-  if (place) {
-    const float braking = v * v / (2.0f * deceleration_ * kDecelerationTrust);
-    ahead = route_.Ahead(*place, std::max(kLeastSight, braking + kSightBeyondBraking) + front);
-    for (glm::vec3& p : ahead) p.y += lift;
+  s.place = route_.Locate(s.here, travel_);
+  s.lift = s.place ? std::clamp(s.here.y - s.place->point.y, 0.0f, 5.0f) : 0.0f;
+  if (s.place) {
+    const float braking = s.v * s.v / (2.0f * deceleration_ * kDecelerationTrust);
+    s.ahead = route_.Ahead(*s.place, std::max(kLeastSight, braking + kSightBeyondBraking) + s.front);
+    for (glm::vec3& p : s.ahead) p.y += s.lift;
   }
-  // Metres from the locomotive's front to where it reaches the box, if the box is on the line ahead.
-  auto reachBox = [&](const OrientedBox& box) -> std::optional<float> {
-    const float at = EntryAlong(ahead, sweep(box));
-    if (at < 0.0f) return std::nullopt;
-    return at - front;
-  };
-  // The same for a collider, and while off the line, as the crow flies ahead of the train.
-  auto reach = [&](const Collider& c) -> std::optional<float> {
-    if (place) {
-      const std::optional<OrientedBox> box = BoxOf(c);
-      return box ? reachBox(*box) : std::nullopt;
-    }
-    const glm::vec3 to = Flat(WorldCentre(c) - here);
-    if (glm::dot(to, travel_) <= 0.0f) return std::nullopt;
-    return glm::length(to) - HalfLengthAlong(c, travel_) - front;
-  };
-  auto inService = [](const Collider* c) { return c && c->enabled() && c->gameObject().activeInHierarchy(); };
+  return s;
+}
 
-  // The horn does not depend on the speed.
-  panel_.HoldHorn(input, gm.mb_HornEnabled);
-
+void Autopilot::ChooseRoute(InputSystem& input, const Sight& sight) {
   // A switch window: choose once, when it opens, whether to throw the switch the level controller
   // would throw; then swipe as the window asks (again if a swipe did not take).
-  if (gm.mDirectionToChange == eDIRECTION_TO_CHANGE::None) {
+  const eDIRECTION_TO_CHANGE window = LevelView::SwitchWindow();
+  if (window == eDIRECTION_TO_CHANGE::None) {
     windowOpen_ = false;
-  } else {
-    if (!windowOpen_ || windowSwitch_ != gm.mi_DirectionChangeArrayVal) {
-      windowOpen_ = true;
-      windowSwitch_ = gm.mi_DirectionChangeArrayVal;
-      throwing_ = place && BranchLeadsOn(gm, *place, lift, sweep);
-      ++(throwing_ ? switchesChosen_ : switchesLeft_);
-    }
-    if (throwing_) panel_.Swipe(input, gm.mDirectionToChange);
+    return;
   }
+  if (!windowOpen_ || windowSwitch_ != LevelView::NextSwitch()) {
+    windowOpen_ = true;
+    windowSwitch_ = LevelView::NextSwitch();
+    throwing_ = BranchLeadsOn(sight);
+    ++(throwing_ ? switchesChosen_ : switchesLeft_);
+  }
+  if (throwing_) panel_.Swipe(input, window);
+}
 
-  std::vector<SpeedCap> caps;
-  bool stopNow = false;
-  const int station = gm._iStationNo;
-  if (station >= 0 && static_cast<std::size_t>(station) < gm._StationTrigger.size()) {
-    if (Collider* zone = gm._StationTrigger[static_cast<std::size_t>(station)]; inService(zone)) {
-      if (engine && engine->mb_IsStationTriggered) {
-        stopNow = true;
-      } else {
-        // A platform beyond a switch still to be thrown is not on the line ahead yet; until it
-        // is, brake for it as the crow flies, which is never later.
-        std::optional<float> to = reach(*zone);
-        if (!to && place) {
-          const glm::vec3 line = Flat(WorldCentre(*zone) - here);
-          if (glm::dot(line, travel_) > 0.0f) to = glm::length(line) - HalfLengthAlong(*zone, travel_) - front;
-        }
-        if (to) caps.push_back({*to, kCreepVelocity});
-      }
-    }
+void Autopilot::CapForPlatform(const Sight& sight, std::vector<SpeedCap>& caps, bool& stopNow) const {
+  const Collider* zone = LevelView::NextPlatform();
+  if (!InService(zone)) return;
+  if (sight.atPlatform) {
+    stopNow = true;
+    return;
   }
+  // A platform beyond a switch still to be thrown is not on the line ahead yet; until it is,
+  // brake for it as the crow flies, which is never later.
+  std::optional<float> to = sight.Reach(*zone);
+  if (!to && sight.place) to = sight.ReachStraight(*zone);
+  if (to) caps.push_back({*to, kCreepVelocity});
+}
+
+void Autopilot::CapForSignals(const Sight& sight, std::vector<SpeedCap>& caps) const {
   // Signals that would report the train: stop short and wait for green.
-  for (const auto& handle : signals_) {
-    TrainSignalController* signal = handle.get();
-    if (!signal || !inService(signal->_trainAlertExitCollider)) continue;
+  for (const LevelView::Signal& signal : view_.Signals()) {
+    if (!InService(signal.exit)) continue;
     // Off the line, only a signal known to be red (its time runs) is looked for.
-    if (!place && !signal->mb_IsEnableUpdate) continue;
-    const std::optional<float> toExit = reach(*signal->_trainAlertExitCollider);
+    if (!sight.place && !signal.redTimeRuns) continue;
+    const std::optional<float> toExit = sight.Reach(*signal.exit);
     if (!toExit) continue;
     float stop = *toExit - kStopMargin;
     // The signal turns red, and later green, only once the train is in its approach volume.
-    if (const Collider* approach = signal->gameObject().GetComponent<BoxCollider>(); inService(approach))
-      if (const std::optional<float> toApproach = reach(*approach); toApproach && *toApproach + kPastApproach > stop)
+    if (InService(signal.approach))
+      if (const std::optional<float> toApproach = sight.Reach(*signal.approach); toApproach && *toApproach + kPastApproach > stop)
         stop = std::min(*toApproach + kPastApproach, *toExit - 0.2f);
     caps.push_back({stop, 0.0f, kStopShare});
   }
+}
+
+void Autopilot::CapForObstacles(const Sight& sight, std::vector<SpeedCap>& caps) {
   // Obstacles on the way, now or in a few seconds: other traffic, a car over a crossing, a
-  // buffer stop.
+  // buffer stop. Each is followed every frame, on the line or not, to know how it moves.
+  const float dt = Time::deltaTime;
   for (Obstacle& o : obstacles_) {
     const Collider* c = o.collider.get();
-    const std::optional<OrientedBox> box = inService(c) ? BoxOf(*c) : std::nullopt;
+    const std::optional<OrientedBox> box = InService(c) ? BoxOf(*c) : std::nullopt;
     if (!box) {
       o.seenAt = -1;
       continue;
@@ -281,22 +280,24 @@ void Autopilot::Drive(InputSystem& input, GamePlayManager& gm) {
     }
     o.last = box->centre;
     o.seenAt = Time::frameCount;
-    if (!place) continue;
-    if (const std::optional<float> to = reachBox(way)) caps.push_back({*to - kStopMargin, 0.0f, kStopShare});
+    if (!sight.place) continue;
+    if (const std::optional<float> to = sight.ReachBox(way)) caps.push_back({*to - kStopMargin, 0.0f, kStopShare});
   }
-  for (const auto& board : limitBoards_) {
-    TriggerPropertiesForTrain* t = board.get();
-    if (!t || !t->gameObject().activeInHierarchy() || t->SpeedLimit >= train.m_iSpeedLimiterValue) continue;
-    const Collider* volume = t->gameObject().GetComponent<Collider>();
-    if (!volume) continue;
-    if (const std::optional<float> to = reach(*volume)) caps.push_back({*to - kLimitMargin, CruiseVelocity(t->SpeedLimit)});
-  }
+}
 
-  const float ceiling = CruiseVelocity(train.m_iSpeedLimiterValue);
+void Autopilot::CapForLimitBoards(const Sight& sight, std::vector<SpeedCap>& caps) const {
+  for (const LevelView::LimitBoard& board : view_.LimitBoards()) {
+    if (board.limit >= sight.limit) continue;
+    if (const std::optional<float> to = sight.Reach(*board.volume)) caps.push_back({*to - kLimitMargin, CruiseVelocity(board.limit)});
+  }
+}
+
+void Autopilot::Act(InputSystem& input, const Sight& sight, const std::vector<SpeedCap>& caps, bool stopNow) {
+  const float ceiling = CruiseVelocity(sight.limit);
   allowed_ = stopNow ? 0.0f : AllowedVelocity(caps, deceleration_ * kDecelerationTrust, ceiling);
-  const Command command = stopNow ? Command{Pedal::Brake, 0.0f} : Decide(v, predicted, allowed_, train._fMaxSpeedOfTrain, braking_);
+  const Command command = stopNow ? Command{Pedal::Brake, 0.0f} : Decide(sight.v, sight.predicted, allowed_, sight.topSpeed, braking_);
   braking_ = command.pedal == Pedal::Brake;
-  LearnDeceleration(v, braking_);
+  LearnDeceleration(sight.v, braking_);
 
   switch (command.pedal) {
     case Pedal::Brake:

@@ -1,8 +1,8 @@
 #pragma once
-// A driver that plays a level through the controls a player uses. It reads whatever it likes --
-// the train's velocity and position, the limit in force, the speed-limit boards and the station
-// zones of the active level, the level controller's horn and switch state -- but acts only by
-// touching the accelerator, the brake, the horn and the switch slider (ControlPanel).
+// A driver that plays a level through the controls a player uses. It sees the level through
+// LevelView -- the train's velocity and position, the limit in force, the speed-limit boards, the
+// signals and the station zones of the active level, the horn and switch windows -- but acts only
+// by touching the accelerator, the brake, the horn and the switch slider (ControlPanel).
 //
 // Each input phase it plans, as a player looking ahead would:
 //   * keep under the limit in force, cruising one speed unit under it;
@@ -25,20 +25,23 @@
 // What lies "on its way" is read from the rails: the line ahead over the pieces in service now
 // (RouteMap), so signals, boards and obstacles of a siding it will not take are left alone.
 // It does nothing outside driving (opening views, popups, tutorial hints) but let go.
+//
+// A frame of driving goes in four stages: sense (where the train is, how fast and where the line
+// ahead runs), choose the route (a switch window), collect the speed caps ahead (platform,
+// signals, obstacles, limit boards), and act on the pedals.
 #include <cstdint>
 #include <vector>
 
 #include <glm/glm.hpp>
 
 #include "app/autopilot/ControlPanel.h"
+#include "app/autopilot/LevelView.h"
 #include "app/autopilot/RouteMap.h"
+#include "app/autopilot/SpeedPlan.h"
 #include "platform/core/Object.h"
 #include "platform/input/InputSystem.h"
 
 class Collider;
-class GamePlayManager;
-class TrainSignalController;
-class TriggerPropertiesForTrain;
 
 namespace autopilot {
 
@@ -87,19 +90,26 @@ class Autopilot final : public InputSource {
   int switchesLeft() const { return switchesLeft_; }
 
  private:
-  void Drive(InputSystem& input, GamePlayManager& gm);
+  // What the driver makes out in a frame of driving (defined with the stages).
+  struct Sight;
+
+  void OnNewLevel();
+  void Drive(InputSystem& input);
+  // The stages of a frame of driving.
+  Sight Sense(const LevelView::Train& train);
+  void ChooseRoute(InputSystem& input, const Sight& sight);
+  void CapForPlatform(const Sight& sight, std::vector<SpeedCap>& caps, bool& stopNow) const;
+  void CapForSignals(const Sight& sight, std::vector<SpeedCap>& caps) const;
+  void CapForObstacles(const Sight& sight, std::vector<SpeedCap>& caps);
+  void CapForLimitBoards(const Sight& sight, std::vector<SpeedCap>& caps) const;
+  void Act(InputSystem& input, const Sight& sight, const std::vector<SpeedCap>& caps, bool stopNow);
   void LearnDeceleration(float velocity, bool braking);
-  void CollectBoards();
   // Whether the switch a swipe would throw now has a branch that leads on to the next station.
-  // `sweep` grows a volume by the locomotive's cross-section.
-  template <class Sweep>
-  bool BranchLeadsOn(const GamePlayManager& gm, const RouteMap::Place& place, float lift, const Sweep& sweep) const;
+  bool BranchLeadsOn(const Sight& sight) const;
 
   InputSystem* input_;
   ControlPanel panel_;
-  Handle<GamePlayManager> boundTo_;
-  std::vector<Handle<TriggerPropertiesForTrain>> limitBoards_;
-  std::vector<Handle<TrainSignalController>> signals_;
+  LevelView view_;
   struct Obstacle {
     Handle<Collider> collider;
     glm::vec3 last{0.0f};       // its centre when last seen

@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "level/GamePlayManager.h"
-#include "platform/core/Engine.h"
+#include "app/autopilot/LevelView.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/input/InputSystem.h"
@@ -12,8 +11,6 @@
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
-#include "train/HornCheckScript.h"
-#include "train/TrainBreakScript.h"
 
 namespace autopilot {
 
@@ -31,19 +28,13 @@ bool Reaches(GameObject& control, glm::vec2 point) {
 }  // namespace
 
 bool ControlPanel::Bind() {
-  GamePlayManager* gm = GamePlayManager::Instance.get();
-  if (!gm || !gm->_gAccelSlider) return false;
-  if (accel_.get() != gm->_gAccelSlider) {
-    accel_ = Handle<Slider>(gm->_gAccelSlider);
-    switch_ = Handle<Slider>(gm->_gDirectionChangeSlider);
-    brakeButton_ = {};
-    hornButton_ = {};
-    for (TrainBreakScript* b : Engine::Get().FindObjectsOfType<TrainBreakScript>())
-      if (!b->isReverse) {
-        brakeButton_ = Handle<TrainBreakScript>(b);
-        break;
-      }
-    if (HornCheckScript* h = Engine::Get().FindObjectOfType<HornCheckScript>()) hornButton_ = Handle<HornCheckScript>(h);
+  Slider* accelerator = LevelView::Accelerator();
+  if (!accelerator) return false;
+  if (accel_.get() != accelerator) {
+    accel_ = Handle<Slider>(accelerator);
+    switch_ = Handle<Slider>(LevelView::SwitchSlider());
+    brakeButton_ = Handle<GameObject>(LevelView::BrakeButton());
+    hornButton_ = Handle<GameObject>(LevelView::HornButton());
     accelFinger_.down = brake_.down = horn_.down = switchFinger_.down = false;
     swipeBusyUntil_ = 0;
     swipeLiftAt_ = -1;
@@ -108,14 +99,14 @@ void ControlPanel::HoldBrake(InputSystem& input, bool held) {
   if (held == brake_.down) return;
   if (!held) return Lift(input, brake_);
   glm::vec2 at;
-  if (TrainBreakScript* b = brakeButton_.get(); b && PressPoint(b->gameObject(), at, warnedBrake_)) Press(input, brake_, at);
+  if (GameObject* b = brakeButton_.get(); b && PressPoint(*b, at, warnedBrake_)) Press(input, brake_, at);
 }
 
 void ControlPanel::HoldHorn(InputSystem& input, bool held) {
   if (held == horn_.down) return;
   if (!held) return Lift(input, horn_);
   glm::vec2 at;
-  if (HornCheckScript* h = hornButton_.get(); h && PressPoint(h->gameObject(), at, warnedHorn_)) Press(input, horn_, at);
+  if (GameObject* h = hornButton_.get(); h && PressPoint(*h, at, warnedHorn_)) Press(input, horn_, at);
 }
 
 void ControlPanel::Swipe(InputSystem& input, eDIRECTION_TO_CHANGE direction) {

@@ -17,10 +17,8 @@
 #include "state/GameEnums.h"
 
 class GameObject;
-class HornCheckScript;
 class InputSystem;
 class Slider;
-class TrainBreakScript;
 
 namespace autopilot {
 
@@ -64,8 +62,9 @@ class ControlPanel {
 
   Handle<Slider> accel_;
   Handle<Slider> switch_;
-  Handle<TrainBreakScript> brakeButton_;
-  Handle<HornCheckScript> hornButton_;
+  // The brake and horn buttons' screen objects.
+  Handle<GameObject> brakeButton_;
+  Handle<GameObject> hornButton_;
   Finger accelFinger_{0x7a70'0001};
   Finger brake_{0x7a70'0002};
   Finger horn_{0x7a70'0003};

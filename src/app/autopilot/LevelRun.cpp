@@ -6,20 +6,10 @@
 
 #include "app/autopilot/Autopilot.h"
 #include "app/autopilot/RouteMap.h"
-#include "level/GamePlayManager.h"
-#include "level/GameTimerHandler.h"
-#include "level/LevelEnabler.h"
 #include "platform/core/Engine.h"
-#include "platform/core/GameObject.h"
 #include "platform/core/SceneManager.h"
 #include "platform/physics/BoxCollider.h"
-#include "platform/ui/Slider.h"
-#include "platform/ui/Text.h"
-#include "state/GlobalVariables.h"
-#include "train/TrackChangeHandler.h"
-#include "train/TrainCollisionHandler.h"
-#include "train/TrainMovementScript.h"
-#include "train/TrainSignalController.h"
+#include "platform/physics/Collider.h"
 
 namespace autopilot {
 
@@ -27,7 +17,11 @@ namespace {
 
 double Rounded(double x) { return std::round(x * 1000.0) / 1000.0; }
 
-nlohmann::json TextOf(const Text* t) { return t ? nlohmann::json(t->text) : nlohmann::json(nullptr); }
+// A value of the dashboard, null where the scene has no such part.
+template <class T>
+nlohmann::ordered_json OrNull(const std::optional<T>& v) {
+  return v ? nlohmann::ordered_json(*v) : nlohmann::ordered_json(nullptr);
+}
 
 }  // namespace
 
@@ -69,46 +63,32 @@ const char* CameraModeName(e_CAMERA_MODE mode) {
 // --- LevelWatch -------------------------------------------------------------------------------------
 
 void LevelWatch::WatchSignals() {
-  const TrainMovementScript* train = TrainMovementScript::Instance.get();
-  const TrainCollisionHandler* engine = train ? train->_scrEngineColliderScript : nullptr;
   std::vector<OrientedBox> locomotive;
-  if (engine)
-    for (const BoxCollider* c : engine->gameObject().GetComponents<BoxCollider>())
-      if (c->enabled() && !c->isTrigger && c->gameObject().activeInHierarchy())
-        if (const auto box = BoxOf(*c)) locomotive.push_back(*box);
-  for (SignalWatch& w : signals_) {
-    const TrainSignalController* signal = w.signal.get();
-    const Collider* exit = signal ? signal->_trainAlertExitCollider : nullptr;
+  for (const BoxCollider* c : LevelView::LocomotiveSolids())
+    if (const auto box = BoxOf(*c)) locomotive.push_back(*box);
+  const std::vector<LevelView::Signal> signals = view_.Signals();
+  for (std::size_t i = 0; i < signals.size(); ++i) {
+    const Collider* exit = signals[i].exit;
     // A switched-off volume (the signal has turned green) reports nothing.
     const bool on = exit && exit->enabled() && exit->gameObject().activeInHierarchy();
     bool touching = false;
     if (on)
       if (const auto volume = BoxOf(*exit))
         for (const OrientedBox& box : locomotive) touching = touching || Overlap(box, *volume);
-    if (touching && !w.touching) ++outcome_.signalsPassedAtRed;
-    w.touching = touching;
+    if (touching && !touching_[i]) ++outcome_.signalsPassedAtRed;
+    touching_[i] = touching;
   }
 }
 
 void LevelWatch::Observe() {
-  GamePlayManager* gm = GamePlayManager::Instance.get();
-  if (!gm || finished_) return;
-  if (boundTo_.get() != gm) {
-    boundTo_ = Handle<GamePlayManager>(gm);
-    signals_.clear();
-    for (TrainSignalController* s : LevelComponents<TrainSignalController>()) signals_.push_back({s, false});
-  }
+  if (!LevelView::HasLevel() || finished_) return;
+  if (view_.Rebind()) touching_.assign(view_.Signals().size(), false);
   if (outcome_.result == LevelResult::Running) WatchSignals();
-  // A matching swipe throws the switch at the controller's pointer and moves the pointer on.
-  std::int32_t thrown = 0;
-  const std::size_t passed = static_cast<std::size_t>(std::max(gm->mi_DirectionChangeArrayVal, 0));
-  for (std::size_t i = 0; i < std::min(passed, gm->_scrTrackChangeHandlerInOrder.size()); ++i)
-    if (const TrackChangeHandler* h = gm->_scrTrackChangeHandlerInOrder[i]; h && h->_CurrentTrack && h->_NewTrack) ++thrown;
-  outcome_.switchesThrown = thrown;
-  const eGAME_STATE state = GlobalVariables::mGameState;
+  outcome_.switchesThrown = LevelView::SwitchesThrown();
+  const eGAME_STATE state = LevelView::GameState();
   // A stop is the level controller's station sequence, seen by its 6 s wait starting -- not the
   // Station state, which the pause popup also borrows while it comes up.
-  const bool stopUnderWay = gm->IsInvoking("CheckForLevelComplete");
+  const bool stopUnderWay = LevelView::StopUnderWay();
   if (stopUnderWay && !stopUnderWay_) ++outcome_.stations;
   stopUnderWay_ = stopUnderWay;
   if (outcome_.result == LevelResult::Running) {
@@ -116,16 +96,16 @@ void LevelWatch::Observe() {
       outcome_.result = LevelResult::Complete;
     } else if (state == eGAME_STATE::LevelFailed) {
       outcome_.result = LevelResult::Failed;
-      const GameTimerHandler* timer = GameTimerHandler::Instance.get();
-      if (gm->mb_isCrashed) outcome_.reason = "crash";
-      else if (timer && timer->mf_LevelCompleteTimer < 0.0f) outcome_.reason = "timeout";
+      if (LevelView::Crashed()) outcome_.reason = "crash";
+      else if (LevelView::LegTimeRanOut()) outcome_.reason = "timeout";
       else outcome_.reason = "exit";
     }
     if (outcome_.result != LevelResult::Running) resultAt_ = Engine::Get().GameTime();
   }
-  outcome_.xp = GamePlayManager::mi_XPPoint;
-  outcome_.stars = gm->unlockedStars;
-  outcome_.coins = gm->coinsColledted;
+  const LevelView::Score score = LevelView::ScoreNow();
+  outcome_.xp = score.xp;
+  outcome_.stars = score.stars;
+  outcome_.coins = score.coins;
   if (resultAt_ >= 0.0 && Engine::Get().GameTime() - resultAt_ >= kAfterResult - 1e-9) finished_ = true;
 }
 
@@ -160,24 +140,22 @@ std::string LevelSummaryLine(const std::string& scene, int level, int train, con
 int LevelExitStatus(const LevelOutcome& outcome) { return outcome.result == LevelResult::Complete ? 0 : 1; }
 
 std::string TraceLine(long long frame) {
+  const LevelView::Dashboard d = LevelView::DashboardNow();
   nlohmann::ordered_json j;
   j["frame"] = frame;
   j["t"] = Rounded(Engine::Get().GameTime());
-  j["state"] = GameStateName(GlobalVariables::mGameState);
-  const TrainMovementScript* train = TrainMovementScript::Instance.get();
-  const GamePlayManager* gm = GamePlayManager::Instance.get();
-  const GameTimerHandler* timer = GameTimerHandler::Instance.get();
-  j["speed"] = train ? nlohmann::ordered_json(static_cast<int>(train->m_fTrainSpeed)) : nlohmann::ordered_json(nullptr);
-  j["limit"] = train ? nlohmann::ordered_json(train->m_iSpeedLimiterValue) : nlohmann::ordered_json(nullptr);
-  j["countdown"] = timer ? TextOf(timer->gameObject().GetComponent<Text>()) : nlohmann::json(nullptr);
-  j["xp"] = GamePlayManager::mi_XPPoint;
-  j["stars"] = gm ? nlohmann::ordered_json(gm->unlockedStars) : nlohmann::ordered_json(nullptr);
-  j["station"] = gm ? nlohmann::ordered_json(gm->_iStationNo) : nlohmann::ordered_json(nullptr);
-  j["message"] = gm ? TextOf(gm->_WarningText) : nlohmann::json(nullptr);
-  j["camera"] = CameraModeName(GlobalVariables::mCameraMode);
-  j["direction"] = LevelEnabler::TrainDirection;
-  j["brake"] = gm ? nlohmann::ordered_json(gm->mb_IsBreak) : nlohmann::ordered_json(nullptr);
-  j["accelerator"] = gm ? nlohmann::ordered_json(Rounded(gm->f_DiffInSpeed)) : nlohmann::ordered_json(nullptr);
+  j["state"] = GameStateName(LevelView::GameState());
+  j["speed"] = OrNull(d.speed);
+  j["limit"] = OrNull(d.limit);
+  j["countdown"] = OrNull(d.countdown);
+  j["xp"] = d.xp;
+  j["stars"] = OrNull(d.stars);
+  j["station"] = OrNull(d.station);
+  j["message"] = OrNull(d.message);
+  j["camera"] = CameraModeName(LevelView::CameraMode());
+  j["direction"] = d.direction;
+  j["brake"] = OrNull(d.brake);
+  j["accelerator"] = d.accelerator ? nlohmann::ordered_json(Rounded(*d.accelerator)) : nlohmann::ordered_json(nullptr);
   return j.dump();
 }
 
@@ -189,8 +167,8 @@ LevelSession::~LevelSession() { Engine::Get().RemoveSystem(this); }
 
 std::string LevelSession::Prepare(const Setup& setup) {
   setup_ = setup;
-  if (setup.level) GlobalVariables::iCurrentLevel = *setup.level;
-  if (setup.train) GlobalVariables::i_CurrentTrainSelected = *setup.train - 1;
+  if (setup.level) LevelView::ChooseLevel(*setup.level);
+  if (setup.train) LevelView::ChooseTrain(*setup.train);
   if (setup.traceFile) {
     trace_.open(*setup.traceFile, std::ios::out | std::ios::trunc);
     if (!trace_) return "cannot write the trace file \"" + *setup.traceFile + "\"";
@@ -202,21 +180,14 @@ std::string LevelSession::Prepare(const Setup& setup) {
 std::string LevelSession::CheckScene() const {
   if (!setup_.levelRun) return {};
   const std::string scene = SceneManager::ActiveSceneName();
-  if (const LevelEnabler* enabler = LevelEnabler::mee.get()) {
-    bool found = false;
-    for (const GameObject* root : enabler->levels_all) found = found || (root && root->name == enabler->LevelName);
-    if (!found) return "\"" + scene + "\" has no level " + std::to_string(level());
-  }
-  GamePlayManager* gm = GamePlayManager::Instance.get();
-  if (!gm) return "\"" + scene + "\" is not a driving scene (it has no level controller)";
-  const std::size_t index = static_cast<std::size_t>(GlobalVariables::i_CurrentTrainSelected);
-  if (index >= gm->_DiffTrains.size() || !gm->_DiffTrains[index])
-    return "\"" + scene + "\" has no train " + std::to_string(train());
+  if (LevelView::ChosenLevelMissing()) return "\"" + scene + "\" has no level " + std::to_string(level());
+  if (!LevelView::HasLevel()) return "\"" + scene + "\" is not a driving scene (it has no level controller)";
+  if (LevelView::ChosenTrainMissing()) return "\"" + scene + "\" has no train " + std::to_string(train());
   return {};
 }
 
-int LevelSession::level() const { return GlobalVariables::iCurrentLevel; }
-int LevelSession::train() const { return GlobalVariables::i_CurrentTrainSelected + 1; }
+int LevelSession::level() const { return LevelView::Level(); }
+int LevelSession::train() const { return LevelView::TrainNumber(); }
 
 void LevelSession::OnRender() {
   if (setup_.levelRun) watch_.Observe();

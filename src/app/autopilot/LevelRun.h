@@ -26,12 +26,9 @@
 
 #include <vector>
 
+#include "app/autopilot/LevelView.h"
 #include "platform/core/EngineSystem.h"
-#include "platform/core/Object.h"
 #include "state/GameEnums.h"
-
-class GamePlayManager;
-class TrainSignalController;
 
 namespace autopilot {
 
@@ -70,12 +67,9 @@ class LevelWatch {
  private:
   void WatchSignals();
 
-  struct SignalWatch {
-    Handle<TrainSignalController> signal;
-    bool touching = false;  // the locomotive was in the exit volume after the last frame
-  };
-  Handle<GamePlayManager> boundTo_;
-  std::vector<SignalWatch> signals_;
+  LevelView view_;
+  // Per signal of the level: the locomotive was in its exit volume after the last frame.
+  std::vector<bool> touching_;
   LevelOutcome outcome_;
   double resultAt_ = -1.0;
   bool stopUnderWay_ = false;
