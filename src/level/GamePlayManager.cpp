@@ -246,7 +246,7 @@ void GamePlayManager::CheckSoundImage() {
 
 // --- Speed readout and engine sound ---------------------------------------------------------------
 
-void GamePlayManager::UpdatedSpeed() { speedReadout_.UpdatedSpeed(); }
+void GamePlayManager::UpdatedSpeed() { speedDisplay_.UpdatedSpeed(); }
 
 void GamePlayManager::OnAccelerometerSlider() {
   if (!_gAccelSlider) return;
@@ -256,7 +256,7 @@ void GamePlayManager::OnAccelerometerSlider() {
   if (IsInstructionAvlaiable && f_DiffInSpeed > 0.5f) ChangeInstructionState(e_INSTRUCTION_STATE::Break);
 }
 
-void GamePlayManager::SetSpeedLimit(std::int32_t speedLimit) { speedReadout_.SetSpeedLimit(speedLimit); }
+void GamePlayManager::SetSpeedLimit(std::int32_t speedLimit) { speedDisplay_.SetSpeedLimit(speedLimit); }
 
 // --- Floating message ---------------------------------------------------------------------------
 

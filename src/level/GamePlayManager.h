@@ -15,7 +15,7 @@
 // Popups and the driving interface each sit on a canvas of their own; a layer is shown or hidden
 // by enabling its Canvas, never by deactivating objects, so buttons and labels keep their state.
 //
-// Beside it: the speed readout (SpeedReadout), the station stops (StationStops) and the steps of
+// Beside it: the speed readout (SpeedDisplay), the station stops (StationStops) and the steps of
 // the button rows (LevelButtonSteps) are collaborators it owns and that work on its fields; the
 // scoring rules (LevelScoring) and the button table (LevelButtons) are plain data and functions.
 #include <cstdint>
@@ -25,7 +25,7 @@
 
 #include "level/LevelButtonSteps.h"
 #include "level/LevelButtons.h"
-#include "level/SpeedReadout.h"
+#include "level/SpeedDisplay.h"
 #include "level/StationCharacters.h"
 #include "level/StationStops.h"
 #include "localization/LocalizedTexts.h"
@@ -225,7 +225,7 @@ class GamePlayManager : public Component {
   void OpenOverLevelComplete(ButtonAnims* popup, eGAME_STATE state);
   void BackToLevelComplete(ButtonAnims* popup);
 
-  SpeedReadout speedReadout_{*this};
+  SpeedDisplay speedDisplay_{*this};
   StationStops stations_{*this};
   LevelButtonSteps buttonSteps_{*this};
 };

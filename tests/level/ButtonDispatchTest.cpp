@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "LevelFixture.h"
+#include "level/LevelButtons.h"
 #include "platform/system/Application.h"
 #include "state/SavedProgress.h"
 
@@ -268,6 +269,65 @@ TEST_F(ButtonDispatchTest, PressesThatActSayWhatTheyDid) {
   EXPECT_FALSE(manager->mb_isCrashed);
   EXPECT_TRUE(manager->mb_IsBreak);
   EXPECT_EQ(Time::timeScale, 1.0f);
+}
+
+// The game state a context presses in.
+eGAME_STATE StateOf(Context c) {
+  switch (c) {
+    case Context::GamePlay: return G::GamePlay;
+    case Context::LevelComplete: return G::LevelComplete;
+    case Context::LevelFailed: return G::LevelFailed;
+    case Context::Pause: return G::Pause;
+    case Context::Instruction: return G::Instruction;
+    case Context::ExitFromDriving:
+    case Context::ExitFromResult: return G::ExitPopUp;
+    case Context::Share: return G::Share;
+    case Context::Rate: return G::Rate;
+    case Context::InitialDelay: return G::InitialDelay;
+    case Context::Station: return G::Station;
+    case Context::Crash: return G::Crash;
+    case Context::ShareTrain: return G::ShareTrain;
+    case Context::None: return G::None;
+  }
+  return G::None;
+}
+
+TEST(LevelButtonTable, EveryRowIsOneUnambiguousActingPress) {
+  const std::span<const ButtonRow> rows = LevelButtonTable();
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const ButtonRow& row = rows[i];
+    SCOPED_TRACE(testing::Message() << "row " << i << " (" << row.name << ")");
+    // Its steps start at the first slot and end at the first None.
+    EXPECT_NE(row.steps[0], ButtonStep::None);
+    for (std::size_t k = 1; k < row.steps.size(); ++k) {
+      if (row.steps[k - 1] == ButtonStep::None) {
+        EXPECT_EQ(row.steps[k], ButtonStep::None);
+      }
+    }
+    // A tutorial step is named exactly when the guard looks at one.
+    EXPECT_EQ(row.guard == ButtonGuard::OutsideTutorialOrItsStep, row.step != e_INSTRUCTION_STATE::NoInstruction);
+    for (Route r : {Route::Controller, Route::Canvas}) {
+      const ButtonRoute route = r == Route::Controller ? ButtonRoute::Controller : ButtonRoute::Canvas;
+      if (!OnRoute(row.route, route)) continue;
+      // No other row answers the same press, so the lookup finds this one.
+      EXPECT_EQ(FindLevelButton(row.state, row.name, route), &row);
+      for (std::size_t j = i + 1; j < rows.size(); ++j)
+        EXPECT_FALSE(rows[j].state == row.state && rows[j].name == row.name && OnRoute(rows[j].route, route))
+            << "also row " << j;
+      // And the press is one that the walk over the scene expects to act.
+      bool expected = false;
+      for (Context c : kContexts) expected = expected || (StateOf(c) == row.state && ExpectedFor(c, std::string(row.name), r));
+      EXPECT_TRUE(expected);
+    }
+  }
+  // The other way round: every acting press has its row.
+  for (const Expected& e : kActs) {
+    for (Route r : {Route::Controller, Route::Canvas}) {
+      if (e.only && *e.only != r) continue;
+      const ButtonRoute route = r == Route::Controller ? ButtonRoute::Controller : ButtonRoute::Canvas;
+      EXPECT_NE(FindLevelButton(StateOf(e.context), e.name, route), nullptr) << e.name;
+    }
+  }
 }
 
 }  // namespace

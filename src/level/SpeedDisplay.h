@@ -12,21 +12,20 @@
 
 class GamePlayManager;
 
-// The sound the engine should switch to this frame, if any.
-enum class EngineSound { Keep, Fast, Slow, Idle };
-
-// The flags of the engine sound that is running.
-struct EngineSoundFlags {
-  bool& goingSlow;
-  bool& goingSpeed;
-  bool& crowdSnd;
-};
-
-class SpeedReadout {
+class SpeedDisplay {
  public:
-  explicit SpeedReadout(GamePlayManager& level) : level_(level) {}
-  SpeedReadout(const SpeedReadout&) = delete;
-  SpeedReadout& operator=(const SpeedReadout&) = delete;
+  // The sound the engine should switch to this frame, if any.
+  enum class EngineSound { Keep, Fast, Slow, Idle };
+  // The flags of the engine sound that is running.
+  struct EngineSoundFlags {
+    bool& goingSlow;
+    bool& goingSpeed;
+    bool& crowdSnd;
+  };
+
+  explicit SpeedDisplay(GamePlayManager& level) : level_(level) {}
+  SpeedDisplay(const SpeedDisplay&) = delete;
+  SpeedDisplay& operator=(const SpeedDisplay&) = delete;
 
   // Every frame: the engine sound, then the readout's text and colour.
   void UpdatedSpeed();

@@ -1,4 +1,4 @@
-#include "level/SpeedReadout.h"
+#include "level/SpeedDisplay.h"
 
 #include <fmt/format.h>
 
@@ -8,7 +8,7 @@
 
 using namespace level_neighbours;
 
-EngineSound SpeedReadout::NextEngineSound(float speed, EngineSoundFlags flags) {
+SpeedDisplay::EngineSound SpeedDisplay::NextEngineSound(float speed, EngineSoundFlags flags) {
   if (speed >= 50.0f && !flags.goingSpeed) {
     flags.goingSpeed = true;
     flags.goingSlow = false;
@@ -29,12 +29,12 @@ EngineSound SpeedReadout::NextEngineSound(float speed, EngineSoundFlags flags) {
   return EngineSound::Keep;
 }
 
-std::string SpeedReadout::ReadoutText(float speed, std::int32_t direction) {
+std::string SpeedDisplay::ReadoutText(float speed, std::int32_t direction) {
   const long long shown = static_cast<long long>(speed);
   return direction == 1 ? fmt::format("{}", shown) : fmt::format("R{}", shown);
 }
 
-void SpeedReadout::UpdatedSpeed() {
+void SpeedDisplay::UpdatedSpeed() {
   TrainMovementScript* train = Train();
   const float v = train ? train->m_fTrainSpeed : 0.0f;
 
@@ -60,7 +60,7 @@ void SpeedReadout::UpdatedSpeed() {
   readout->color = OverLimit(v, train->m_iSpeedLimiterValue) ? level_._cColorForWaringText : level_._cColorForNormalText;
 }
 
-void SpeedReadout::SetSpeedLimit(std::int32_t speedLimit) {
+void SpeedDisplay::SetSpeedLimit(std::int32_t speedLimit) {
   level_._SpeedLimitText = FindComponent<Text>("MaxSpeedText");
   if (level_._SpeedLimitText) level_._SpeedLimitText->text = fmt::format("{}", speedLimit);
 }
