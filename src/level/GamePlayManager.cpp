@@ -26,7 +26,6 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/SpriteField.h"
 #include "platform/ui/Text.h"
-#include "services/AdManager.h"
 #include "state/GlobalVariables.h"
 #include "state/LevelData.h"
 #include "state/SavedProgress.h"
@@ -244,7 +243,7 @@ void GamePlayManager::CheckSoundImage() {
   _SoundBtn->sprite = SavedProgress::IsSoundMuted() ? _SoundImgs[1] : _SoundImgs[0];
 }
 
-// --- Speed readout and engine sound ---------------------------------------------------------------
+// --- Speed display and accelerator ---------------------------------------------------------------
 
 void GamePlayManager::UpdatedSpeed() { speedDisplay_.UpdatedSpeed(); }
 
@@ -412,10 +411,9 @@ void GamePlayManager::SetXPandStarsCount() {
   SetText(_LC_XP3, "");
   SetText(_LC_XP, result.xp);
   SetText(_LC_Rewards, result.coins);
-  ShowImage(_LC_S1, result.stars[0]);
-  ShowImage(_LC_S2, result.stars[1]);
-  ShowImage(_LC_S3, result.stars[2]);
-  for (GameObject* star : {_LC_S1, _LC_S2, _LC_S3})
+  GameObject* const stars[] = {_LC_S1, _LC_S2, _LC_S3};
+  for (std::size_t i = 0; i < result.stars.size(); ++i) ShowImage(stars[i], result.stars[i]);
+  for (GameObject* star : stars)
     if (star) Tween::ScaleFrom(star, {.scale = glm::vec3(1.5f, 1.5f, 0.5f), .time = 0.1f, .ease = Ease::spring});
 }
 
