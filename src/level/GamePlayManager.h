@@ -184,7 +184,7 @@ class GamePlayManager : public Component {
 
   // --- Popups and buttons --------------------------------------------------------------------------
   // The controller route (touch-button router) and the canvas route (LevelEnabler's bindings);
-  // the two agree except for a few names and the order of their side effects.
+  // the two agree except for a few names and the order of their side effects (LevelButtons.h).
   void OnButtonClick(const std::string& _str);
   void OnCanvasButtonClick(const std::string& _str);
   void SetInstructionVisibleOnTrigger(e_INSTRUCTION_STATE _insState);
