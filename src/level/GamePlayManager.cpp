@@ -1,17 +1,14 @@
 #include "level/GamePlayManager.h"
 
-#include <algorithm>
-#include <cmath>
-#include <limits>
-
 #include <fmt/format.h>
 #include <glm/glm.hpp>
-#include <nlohmann/json.hpp>
 
-#include "audio/SoundController.h"
-#include "cameras/CameraSmoothFollowWithRotation.h"
 #include "level/GameTimerHandler.h"
+#include "level/LevelButtons.h"
 #include "level/LevelEnabler.h"
+#include "level/LevelMessages.h"
+#include "level/LevelNeighbours.h"
+#include "level/LevelScoring.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -29,49 +26,17 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/SpriteField.h"
 #include "platform/ui/Text.h"
-#include "services/AdManager.h"
 #include "state/GlobalVariables.h"
 #include "state/LevelData.h"
 #include "state/SavedProgress.h"
-#include "train/CharacterAnimSelector.h"
 #include "train/TrackChangeHandler.h"
-#include "train/TrainMovementScript.h"
 #include "tutorial/InstructionHandler.h"
 #include "ui/ButtonAnims.h"
 
+using namespace level_neighbours;
+namespace scoring = level_scoring;
+
 namespace {
-
-// The neighbours publish themselves either as plain pointers or as handles; both read the same.
-template <class T>
-T* Live(T* p) {
-  return p;
-}
-template <class T>
-T* Live(const Handle<T>& h) {
-  return h.get();
-}
-
-SoundController* Sound() { return Live(SoundController::Instance); }
-CameraSmoothFollowWithRotation* Rig() { return Live(CameraSmoothFollowWithRotation::Instance); }
-TrainMovementScript* Train() { return TrainMovementScript::Instance.get(); }
-GameTimerHandler* Timer() { return GameTimerHandler::Instance.get(); }
-
-Text* TextOf(GameObject* g) { return g ? g->GetComponent<Text>() : nullptr; }
-void SetText(GameObject* g, const std::string& s) {
-  if (Text* t = TextOf(g)) t->text = s;
-}
-template <class T>
-T* FindComponent(const char* name) {
-  GameObject* g = GameObject::Find(name);
-  return g ? g->GetComponent<T>() : nullptr;
-}
-void ShowImage(GameObject* g, bool visible) {
-  if (!g) return;
-  if (Image* img = g->GetComponent<Image>()) img->SetEnabled(visible);
-}
-void Deactivate(GameObject* g) {
-  if (g) g->SetActive(false);
-}
 
 // Camera view numbers and the rig modes they select; other numbers leave the mode as it is.
 bool ModeForView(std::int32_t view, e_CAMERA_MODE& mode) {
@@ -85,61 +50,16 @@ bool ModeForView(std::int32_t view, e_CAMERA_MODE& mode) {
   }
 }
 
-// The message tables, shaped once per process and copied into every controller.
-const LocalizedTexts& SignalBrokeTexts() {
-  static const LocalizedTexts t{{"Signal broke -100xp", "Signal grillé -100xp", "Señal ignorada -100xp",
-                                 "Sinal desrespeitado -100xp", "Segnale ignorato -100xp", "Sein genegeerd -100xp",
-                                 "Сигнал нарушен -100xp", "Signal überfahren -100xp", "신호 위반 -100xp",
-                                 "信号無視 -100xp", "闯红灯 -100xp", "تجاوزت الإشارة -100xp"}};
-  return t;
-}
-const LocalizedTexts& StationReachedTexts() {
-  static const LocalizedTexts t{{"Station Reached", "Gare atteinte", "Estación alcanzada", "Estação alcançada",
-                                 "Stazione raggiunta", "Station bereikt", "Станция достигнута", "Bahnhof erreicht",
-                                 "역 도착", "駅に到着", "到站了", "وصلت إلى المحطة"}};
-  return t;
-}
-const LocalizedTexts& NextStationTexts() {
-  static const LocalizedTexts t{{"Go Ahead  for Next Station", "En avant vers la prochaine gare",
-                                 "Adelante hacia la próxima estación", "Siga para a próxima estação",
-                                 "Avanti verso la prossima stazione", "Ga door naar het volgende station",
-                                 "Вперёд к следующей станции", "Weiter zum nächsten Bahnhof", "다음 역으로 출발하세요",
-                                 "次の駅へ進もう", "前往下一站", "تقدم إلى المحطة التالية"}};
-  return t;
-}
-const LocalizedTexts& CrashedTexts() {
-  static const LocalizedTexts t{{"Crashed !", "Écrasé !", "¡Estrellado!", "Acidentado!", "Si è schiantato !",
-                                 "Gecrasht !", "Авария!", "Abgestürzt !", "탈선!", "脱線！", "脱轨！", "لقد اصطدمت!"}};
-  return t;
-}
-const LocalizedTexts& TimeOutTexts() {
-  static const LocalizedTexts t{{"Time Out !", "Temps écoulé !", "¡Se acabó el tiempo!", "Tempo esgotado!",
-                                 "Tempo scaduto !", "Tijd is om !", "Время вышло!", "Zeit abgelaufen !", "시간 초과!",
-                                 "時間切れ！", "时间到！", "انتهى الوقت!"}};
-  return t;
-}
-
 constexpr const char* kStoreLink = "market://details?id=com.quorvane.ferrovale";
 
 }  // namespace
 
-void FieldCodec<StationCharacters>::Read(const nlohmann::json& j, FieldContext& ctx, StationCharacters& out) {
-  if (!j.is_object()) {
-    ctx.Error("a station's passengers are an object with _characterInStationLeftSide and _characterInStationRightSide");
-    return;
-  }
-  if (auto it = j.find("_characterInStationLeftSide"); it != j.end())
-    FieldCodec<std::vector<GameObject*>>::Read(*it, ctx, out._characterInStationLeftSide);
-  if (auto it = j.find("_characterInStationRightSide"); it != j.end())
-    FieldCodec<std::vector<GameObject*>>::Read(*it, ctx, out._characterInStationRightSide);
-}
-
 GamePlayManager::GamePlayManager()
-    : signalbrokeText(SignalBrokeTexts()),
-      stationReachedTxt(StationReachedTexts()),
-      NextstationText(NextStationTexts()),
-      lf1_txt(CrashedTexts()),
-      lf2_txt(TimeOutTexts()) {}
+    : signalbrokeText(level_messages::SignalBroke()),
+      stationReachedTxt(level_messages::StationReached()),
+      NextstationText(level_messages::NextStation()),
+      lf1_txt(level_messages::Crashed()),
+      lf2_txt(level_messages::TimeOut()) {}
 
 void GamePlayManager::ResetStatics() {
   Instance = nullptr;
@@ -166,6 +86,40 @@ void GamePlayManager::Start() {
 }
 
 void GamePlayManager::SetDataOnStart() {
+  FindInterface();
+  for (ButtonAnims* popup : {_LevelComplete, _LevelFailed, _Pause, _ExitPopUp, _SharePopUp, _RatePopUp})
+    if (popup) SetInviisbleLayer(&popup->transform());
+
+  _scrLevelData = FindComponent<LevelData>("LevelData");
+  if (_scrLevelData) {
+    GlobalVariables::iCurrentLevel = _scrLevelData->mi_Level;
+  } else {
+    Log::Error("GamePlayManager: the scene has no \"LevelData\" object with its level's parameters");
+  }
+
+  GameTimerHandler* timer = Timer();
+  if (timer && _scrLevelData && _iStationNo < static_cast<std::int32_t>(_scrLevelData->mf_TimeInSec.size()))
+    timer->UpdateTime(_scrLevelData->mf_TimeInSec[static_cast<std::size_t>(_iStationNo)]);
+  // On the first level the tutorial starts the countdown when it is done.
+  if (timer && GlobalVariables::iCurrentLevel != 1) timer->isStartUpdate = true;
+
+  if (_scrLevelData) {
+    requiredXP1 = _scrLevelData->mi_XPRequired1;
+    requiredXP2 = _scrLevelData->mi_XPRequired2;
+    requiredXP3 = _scrLevelData->mi_XPRequired3;
+  }
+
+  CreateTrain();
+
+  for (GameObject* label : {_PauseLevelNo, _LF_LevelNo, _LC_LevelNo})
+    if (Text* t = TextOf(label)) t->text = fmt::format("{} {}", t->text, GlobalVariables::iCurrentLevel);
+
+  isLightsOn = false;
+  CheckSoundImage();
+}
+
+// The driving interface by name; the result popup's figures start empty and its stars unlit.
+void GamePlayManager::FindInterface() {
   _gAccelSlider = FindComponent<Slider>("Accelerometer");
   _gDirectionChangeSlider = FindComponent<Slider>("DirectionChangeSlider");
   _WarningText = FindComponent<Text>("WarningText");
@@ -205,29 +159,9 @@ void GamePlayManager::SetDataOnStart() {
   _LF_LevelNo = GameObject::Find("LF_LevelNo");
   _LF_Title = GameObject::Find("LF_Title");
   _PauseLevelNo = GameObject::Find("CurrentLevel");
+}
 
-  for (ButtonAnims* popup : {_LevelComplete, _LevelFailed, _Pause, _ExitPopUp, _SharePopUp, _RatePopUp})
-    if (popup) SetInviisbleLayer(&popup->transform());
-
-  _scrLevelData = FindComponent<LevelData>("LevelData");
-  if (_scrLevelData) {
-    GlobalVariables::iCurrentLevel = _scrLevelData->mi_Level;
-  } else {
-    Log::Error("GamePlayManager: the scene has no \"LevelData\" object with its level's parameters");
-  }
-
-  GameTimerHandler* timer = Timer();
-  if (timer && _scrLevelData && _iStationNo < static_cast<std::int32_t>(_scrLevelData->mf_TimeInSec.size()))
-    timer->UpdateTime(_scrLevelData->mf_TimeInSec[static_cast<std::size_t>(_iStationNo)]);
-  // On the first level the tutorial starts the countdown when it is done.
-  if (timer && GlobalVariables::iCurrentLevel != 1) timer->isStartUpdate = true;
-
-  if (_scrLevelData) {
-    requiredXP1 = _scrLevelData->mi_XPRequired1;
-    requiredXP2 = _scrLevelData->mi_XPRequired2;
-    requiredXP3 = _scrLevelData->mi_XPRequired3;
-  }
-
+void GamePlayManager::CreateTrain() {
   const int train = GlobalVariables::i_CurrentTrainSelected;
   if (train >= 0 && train < static_cast<int>(_DiffTrains.size()) && _DiffTrains[static_cast<std::size_t>(train)]) {
     const glm::vec3 pos = _trainPos ? _trainPos->Position() : glm::vec3(0.0f);
@@ -236,12 +170,6 @@ void GamePlayManager::SetDataOnStart() {
   } else {
     Log::Error("GamePlayManager: no locomotive template for train index {}", train);
   }
-
-  for (GameObject* label : {_PauseLevelNo, _LF_LevelNo, _LC_LevelNo})
-    if (Text* t = TextOf(label)) t->text = fmt::format("{} {}", t->text, GlobalVariables::iCurrentLevel);
-
-  isLightsOn = false;
-  CheckSoundImage();
 }
 
 void GamePlayManager::StartGamePlayAfterInitialCameraPos() {
@@ -315,43 +243,9 @@ void GamePlayManager::CheckSoundImage() {
   _SoundBtn->sprite = SavedProgress::IsSoundMuted() ? _SoundImgs[1] : _SoundImgs[0];
 }
 
-// --- Speed readout and engine sound ---------------------------------------------------------------
+// --- Speed display and accelerator ---------------------------------------------------------------
 
-void GamePlayManager::UpdatedSpeed() {
-  TrainMovementScript* train = Train();
-  const float v = train ? train->m_fTrainSpeed : 0.0f;
-
-  SoundController* sound = Sound();
-  if (v >= 50.0f && !goingSpeed) {
-    if (sound) sound->TrainFastSound();
-    goingSpeed = true;
-    goingSlow = false;
-  } else if (v >= 1.0f && v <= 49.0f && !goingSlow) {
-    if (sound) sound->TrainSlowSound();
-    goingSlow = true;
-    goingSpeed = false;
-    crowdSnd = true;
-  } else if (v <= 0.0f && crowdSnd) {
-    crowdSnd = false;
-    if (sound) sound->playTrainidle();
-    goingSlow = false;
-    goingSpeed = false;
-  }
-
-  if (!_gSpeed) return;
-  if (!train) {
-    _gSpeed->text.assign(1, '0');  // (assigning the literal trips a false -Wrestrict in GCC 12)
-    return;
-  }
-  const long long shown = static_cast<long long>(v);
-  if (LevelEnabler::TrainDirection == 1) {
-    _gSpeed->text = fmt::format("{}", shown);
-  } else {
-    _gSpeed->text = fmt::format("R{}", shown);
-    if (v == 0.0f) LevelEnabler::ReverseDone = true;
-  }
-  _gSpeed->color = v > static_cast<float>(train->m_iSpeedLimiterValue) ? _cColorForWaringText : _cColorForNormalText;
-}
+void GamePlayManager::UpdatedSpeed() { speedDisplay_.UpdatedSpeed(); }
 
 void GamePlayManager::OnAccelerometerSlider() {
   if (!_gAccelSlider) return;
@@ -361,12 +255,7 @@ void GamePlayManager::OnAccelerometerSlider() {
   if (IsInstructionAvlaiable && f_DiffInSpeed > 0.5f) ChangeInstructionState(e_INSTRUCTION_STATE::Break);
 }
 
-void GamePlayManager::SetSpeedLimit(std::int32_t speedLimit) {
-  // The train announces its first limit when it starts, which can be before this controller's
-  // first frame, so the readout is looked up afresh.
-  _SpeedLimitText = FindComponent<Text>("MaxSpeedText");
-  if (_SpeedLimitText) _SpeedLimitText->text = fmt::format("{}", speedLimit);
-}
+void GamePlayManager::SetSpeedLimit(std::int32_t speedLimit) { speedDisplay_.SetSpeedLimit(speedLimit); }
 
 // --- Floating message ---------------------------------------------------------------------------
 
@@ -396,12 +285,12 @@ void GamePlayManager::disableWaringingText() {
 
 // --- Horn and signals -----------------------------------------------------------------------------
 
-void GamePlayManager::TakeXP(std::int32_t amount) { mi_XPPoint = std::max(0, mi_XPPoint - amount); }
+void GamePlayManager::TakeXP(std::int32_t amount) { mi_XPPoint = scoring::DeductXP(mi_XPPoint, amount); }
 
 void GamePlayManager::OnHornClick() {
   if (!mb_HornEnabled) return;
   mb_HornEnabled = false;
-  mi_XPPoint += 250;
+  mi_XPPoint += scoring::kHornXP;
   calculateStarsCountInUpdate();
   SetWarningText("250XP", Color::White(), 0);
 }
@@ -413,7 +302,7 @@ void GamePlayManager::OnResetHornBool(bool isEnable) {
   }
   if (mb_HornEnabled) {
     SetWarningText("- 100XP", Color::Red(), 0);
-    TakeXP(100);
+    TakeXP(scoring::kMissedHornXP);
     calculateStarsCountInUpdate();
   }
   mb_HornEnabled = false;
@@ -421,7 +310,7 @@ void GamePlayManager::OnResetHornBool(bool isEnable) {
 
 void GamePlayManager::OnSignalBroke() {
   SetWarningText(signalbrokeText.Current(), Color::Red(), 0);
-  TakeXP(100);
+  TakeXP(scoring::kRedSignalXP);
   calculateStarsCountInUpdate();
 }
 
@@ -458,142 +347,40 @@ void GamePlayManager::CalculateDirectionChange(eDIRECTION_TO_CHANGE swipedDirect
 
 // --- Station stops --------------------------------------------------------------------------------
 
-void GamePlayManager::OnStationStop() {
-  cameraOldTag = iCameraCurrentView;
-  SetWarningText(stationReachedTxt.Current(), Color::Green(), 0);
-  SetCameraBasedOnTag(2);
-  GlobalVariables::mGameState = eGAME_STATE::Station;
-  if (TrainMovementScript* train = Train()) train->OpenDoor();
-  OnStationReacheStartAniamtion();
-  Invoke("CheckForLevelComplete", 6.0f);
-}
-
-void GamePlayManager::OnStationReacheStartAniamtion() {
-  if (_iStationNo < 0 || _iStationNo >= static_cast<std::int32_t>(_StationCharacters.size())) return;
-  const StationCharacters& station = _StationCharacters[static_cast<std::size_t>(_iStationNo)];
-  TrainMovementScript* train = Train();
-  if (!train) return;
-  const std::vector<GameObject*>& passengers =
-      mb_IsStationLeftSide ? station._characterInStationLeftSide : station._characterInStationRightSide;
-  const std::vector<GameObject*>& doors = mb_IsStationLeftSide ? train->_LeftSideDoorPoints : train->_RightSideDoorPoints;
-  if (doors.empty()) return;
-
-  for (GameObject* passenger : passengers) {
-    if (!passenger) continue;
-    const glm::vec3 from = passenger->transform().Position();
-    float best = 1000.0f;
-    GameObject* nearest = nullptr;
-    for (GameObject* door : doors) {
-      if (!door) continue;
-      const float d = glm::distance(from, door->transform().Position());
-      if (d < best) {
-        best = d;
-        nearest = door;
-      }
-    }
-    if (!nearest) continue;
-    if (CharacterAnimSelector* anim = passenger->GetComponent<CharacterAnimSelector>()) {
-      anim->run = anim->walk = anim->dead = anim->idle = anim->dancing = anim->sitting = anim->crouch = false;
-      anim->climbingRope = anim->slowRun = anim->yelling = anim->talkingOnPhone = anim->girlTalking = false;
-      anim->tellingSecret = anim->hanging = anim->NormalWalk = anim->shoot = anim->walkWithGun = false;
-      anim->psycoRun = anim->sitOnRoad = false;
-      anim->walk = true;
-      anim->NormalWalk = true;
-      anim->_changeState = true;
-    }
-    Tween::MoveTo(passenger, {.position = nearest->transform().Position(),
-                              .time = 6.0f,
-                              .delay = 0.1f,
-                              .ease = Ease::linear,
-                              .orientToPath = true});
-  }
-  StartCoroutine(deletechars(passengers));
-}
-
-Routine GamePlayManager::deletechars(std::vector<GameObject*> aa) {
-  std::vector<Handle<GameObject>> passengers(aa.begin(), aa.end());
-  co_await WaitForSeconds{12.0f};
-  for (const Handle<GameObject>& p : passengers)
-    if (GameObject* g = p.get()) g->SetActive(false);
-}
-
-void GamePlayManager::CheckForLevelComplete() {
-  if (!_scrLevelData) return;
-  _scrLevelData->mi_NoOfStops -= 1;
-  if (_scrLevelData->mi_NoOfStops <= 0) {
-    if (SoundController* s = Sound()) s->PlayLevelComplete();
-    OnLevelCompleted();
-    return;
-  }
-  if (TrainMovementScript* train = Train()) train->CloseDoor();
-  const auto station = static_cast<std::size_t>(_iStationNo);
-  if (station < _StationTrigger.size() && _StationTrigger[station]) _StationTrigger[station]->SetEnabled(false);
-  if (station < _StationRoadBlocker.size()) Deactivate(_StationRoadBlocker[station]);
-  _iStationNo += 1;
-  SetCameraBasedOnTag(cameraOldTag);
-  // The next leg starts with its full time: what was left of the finished one is dropped.
-  if (GameTimerHandler* timer = Timer();
-      timer && _iStationNo < static_cast<std::int32_t>(_scrLevelData->mf_TimeInSec.size()))
-    timer->UpdateTime(_scrLevelData->mf_TimeInSec[static_cast<std::size_t>(_iStationNo)]);
-  GlobalVariables::mGameState = eGAME_STATE::GamePlay;
-  Invoke("GoAgain", 1.0f);
-}
-
-void GamePlayManager::GoAgain() {
-  SetWarningText(NextstationText.Current(), Color::White(), 3);
-  const std::int32_t served = _iStationNo - 1;
-  if (served < 0 || served >= static_cast<std::int32_t>(_StationTrigger.size())) return;
-  Collider* zone = _StationTrigger[static_cast<std::size_t>(served)];
-  if (zone && zone->transform().Parent()) zone->transform().Parent()->gameObject().SetActive(false);
-}
-
-void GamePlayManager::DeleteCharactersAfterDelay() {
-  if (_iStationNo < 0 || _iStationNo >= static_cast<std::int32_t>(_StationCharacters.size())) return;
-  const StationCharacters& station = _StationCharacters[static_cast<std::size_t>(_iStationNo)];
-  for (GameObject* p :
-       mb_IsStationLeftSide ? station._characterInStationLeftSide : station._characterInStationRightSide)
-    Deactivate(p);
-}
+void GamePlayManager::OnStationStop() { stations_.OnStationStop(); }
+void GamePlayManager::OnStationReacheStartAniamtion() { stations_.OnStationReacheStartAniamtion(); }
+Routine GamePlayManager::deletechars(std::vector<GameObject*> aa) { return StationStops::deletechars(std::move(aa)); }
+void GamePlayManager::CheckForLevelComplete() { stations_.CheckForLevelComplete(); }
+void GamePlayManager::GoAgain() { stations_.GoAgain(); }
+void GamePlayManager::DeleteCharactersAfterDelay() { stations_.DeleteCharactersAfterDelay(); }
 
 // --- XP and stars -----------------------------------------------------------------------------------
 
 void GamePlayManager::OnUpdatedXPValues() {
   mf_TimerToCalculateXP += Time::deltaTime;
-  if (mf_TimerToCalculateXP < mf_TimerTargetToCalculateXP) return;
   TrainMovementScript* train = Train();
   if (!train) return;
-  const float v = train->m_fTrainSpeed;
-  // Outside the band the timer keeps running, so the first frame back within it pays at once.
-  if (v <= static_cast<float>(train->m_iSpeedLimiterValue) && v > 10.0f) {
+  if (scoring::DrivingTickPays(mf_TimerToCalculateXP, mf_TimerTargetToCalculateXP, train->m_fTrainSpeed,
+                               train->m_iSpeedLimiterValue)) {
     mf_TimerToCalculateXP = 0.0f;
-    mi_XPPoint += 5;
+    mi_XPPoint += scoring::kDrivingTickXP;
     calculateStarsCountInUpdate();
   }
 }
 
 void GamePlayManager::ShowStars(GameObject* s1, GameObject* s2, GameObject* s3, std::int32_t stars) const {
-  ShowImage(s1, stars >= 1);
-  ShowImage(s2, stars >= 2);
-  ShowImage(s3, stars >= 3);
+  ShowImage(s1, scoring::StarLit(stars, 1));
+  ShowImage(s2, scoring::StarLit(stars, 2));
+  ShowImage(s3, scoring::StarLit(stars, 3));
 }
 
 void GamePlayManager::calculateStarsCountInUpdate() {
   if (_XPText) _XPText->text = fmt::format("{}", mi_XPPoint);
-  // Three stars, once reached, stay for the rest of the run.
-  if (previousStarsCount > 2) return;
-  std::int32_t stars = 0;
-  if (mi_XPPoint >= requiredXP3) {
-    stars = 3;
-  } else if (mi_XPPoint >= requiredXP2) {
-    stars = 2;
-  } else if (mi_XPPoint >= requiredXP1) {
-    stars = 1;
-  }
-  previousStarsCount = stars;
-  if (stars != unlockedStars) {
-    unlockedStars = stars;
-    ShowStars(_star1, _star2, _star3, stars);
-  }
+  scoring::StarProgress stars{unlockedStars, previousStarsCount};
+  const bool changed = scoring::UpdateStars(stars, mi_XPPoint, {requiredXP1, requiredXP2, requiredXP3});
+  unlockedStars = stars.unlocked;
+  previousStarsCount = stars.previous;
+  if (changed) ShowStars(_star1, _star2, _star3, unlockedStars);
 }
 
 // --- Results ----------------------------------------------------------------------------------------
@@ -610,26 +397,23 @@ void GamePlayManager::calculateStarsAndCoinsGained() {
   SavedProgress::RecordLevelResult(GlobalVariables::iCurrentLevel, unlockedStars);
   coinsColledted = 0;
   if (_scrLevelData) {
-    if (unlockedStars == 3) {
-      coinsColledted = _scrLevelData->mi_CoinReward3;
-    } else if (unlockedStars == 2) {
-      coinsColledted = _scrLevelData->mi_CoinReward2;
-    } else if (unlockedStars == 1) {
-      coinsColledted = _scrLevelData->mi_CoinReward1;
-    }
+    const LevelData& d = *_scrLevelData;
+    coinsColledted = scoring::CoinsForStars(unlockedStars, {d.mi_CoinReward1, d.mi_CoinReward2, d.mi_CoinReward3});
   }
   SavedProgress::AddCoins(coinsColledted);
   Invoke("SetXPandStarsCount", 0.5f);
 }
 
 void GamePlayManager::SetXPandStarsCount() {
+  const scoring::LevelResultFigures result = scoring::ResultFigures(mi_XPPoint, unlockedStars, coinsColledted);
   SetText(_LC_XP1, "");
   SetText(_LC_XP2, "");
   SetText(_LC_XP3, "");
-  SetText(_LC_XP, fmt::format("{}", mi_XPPoint));
-  SetText(_LC_Rewards, fmt::format("{}", coinsColledted));
-  ShowStars(_LC_S1, _LC_S2, _LC_S3, unlockedStars);
-  for (GameObject* star : {_LC_S1, _LC_S2, _LC_S3})
+  SetText(_LC_XP, result.xp);
+  SetText(_LC_Rewards, result.coins);
+  GameObject* const stars[] = {_LC_S1, _LC_S2, _LC_S3};
+  for (std::size_t i = 0; i < result.stars.size(); ++i) ShowImage(stars[i], result.stars[i]);
+  for (GameObject* star : stars)
     if (star) Tween::ScaleFrom(star, {.scale = glm::vec3(1.5f, 1.5f, 0.5f), .time = 0.1f, .ease = Ease::spring});
 }
 
@@ -674,202 +458,24 @@ void GamePlayManager::EnableLevelFailedPopUp() {
 
 // --- Buttons ----------------------------------------------------------------------------------------
 
-void GamePlayManager::Click() const {
-  if (SoundController* s = Sound()) s->OnButtonClick();
-}
+void GamePlayManager::OnButtonClick(const std::string& _str) { DispatchButton(_str, ButtonRoute::Controller); }
 
-void GamePlayManager::ShowInterstitialAd() const {
-  if (AdManager* ads = AdManager::Instance()) ads->ShowInterstitial();
-}
+void GamePlayManager::OnCanvasButtonClick(const std::string& _str) { DispatchButton(_str, ButtonRoute::Canvas); }
 
-void GamePlayManager::OnButtonClick(const std::string& _str) { DispatchButton(_str, false); }
-
-void GamePlayManager::OnCanvasButtonClick(const std::string& _str) { DispatchButton(_str, true); }
-
-void GamePlayManager::DispatchButton(const std::string& name, bool canvasRoute) {
-  using S = e_INSTRUCTION_STATE;
+void GamePlayManager::DispatchButton(const std::string& name, ButtonRoute route) {
+  const ButtonRow* row = FindLevelButton(GlobalVariables::mGameState, name, route);
+  if (!row) return;
   const bool tutorial = IsInstructionAvlaiable;
-  switch (GlobalVariables::mGameState) {
-    case eGAME_STATE::GamePlay:
-      if (name == "CameraButton") {
-        if (tutorial && GlobalVariables::mInsState != S::CameraButton) return;
-        Click();
-        if (tutorial) {
-          if (GlobalVariables::mInsSubState == S::CameraFreeHandMode) {
-            GlobalVariables::mInsSubState = S::CameraDriverMode;
-            ChangeInstructionState(S::CameraButton);
-          } else {
-            iCameraCurrentView = 3;
-            GlobalVariables::mInsSubState = S::CameraFreeHandMode;
-            ChangeInstructionState(S::TimeForLevels);
-          }
-        }
-        OnChangeCameraButtonClick();
-      } else if (name == "Horn") {
-        if (!tutorial || GlobalVariables::mInsState == S::Horn) OnHornClick();
-      } else if (name == "InsOkButton") {
-        Click();
-        switch (GlobalVariables::mInsState) {
-          case S::Speed: ChangeInstructionState(S::XpPoints); break;
-          case S::XpPoints: ChangeInstructionState(S::Accelration); break;
-          case S::TimeForLevels: ChangeInstructionState(S::SpeedLimit); break;
-          case S::SpeedLimit: ChangeInstructionState(S::Speed); break;
-          case S::Reverse:
-            if (!canvasRoute) {
-              if (GameTimerHandler* timer = Timer()) timer->isStartUpdate = true;
-              ChangeInstructionState(S::NoInstruction);
-            }
-            break;
-          default: break;
-        }
-      } else if (name == "PauseButton") {
-        if (!tutorial) {
-          EnablePausePopUp();
-          Click();
-        }
-      } else if (name == "Light") {
-        if (!canvasRoute && !tutorial) {
-          isLightsOn = !isLightsOn;
-          Click();
-          if (TrainMovementScript* train = Train()) train->SetLights(isLightsOn);
-        }
-      } else if (name == "KolbrinBackButton") {
-        if (canvasRoute || !tutorial) {
-          Click();
-          OnShowExitPopUp(eGAME_STATE::GamePlay);
-        }
-      }
-      return;
-
-    case eGAME_STATE::LevelComplete:
-      if (name == "NextLevel") {
-        OnNextLevelClick();
-        if (canvasRoute) ShowInterstitialAd();
-        Click();
-      } else if (name == "Retry") {
-        if (canvasRoute) {
-          ShowInterstitialAd();
-          OnRetryClick();
-          Click();
-        } else {
-          Click();
-          OnRetryClick();
-        }
-      } else if (name == "Home") {
-        if (canvasRoute) ShowInterstitialAd();
-        OnHomeClick();
-        Click();
-      } else if (name == "KolbrinBackButton") {
-        Click();
-        if (!canvasRoute) OnShowExitPopUp(eGAME_STATE::LevelComplete);
-      } else if (name == "Share") {
-        Click();
-        OnShareCancelClick();
-      } else if (name == "WatchVideo") {
-        if (canvasRoute) {
-          if (LevelEnabler* le = LevelEnabler::mee.get()) le->WatchVideoClick();
-          Click();
-        }
-      } else if (name == "MoreGames") {
-        if (canvasRoute) Click();
-      }
-      return;
-
-    case eGAME_STATE::LevelFailed:
-      if (name == "Retry") {
-        if (canvasRoute) ShowInterstitialAd();
-        Click();
-        OnRetryClick();
-      } else if (name == "Home") {
-        if (canvasRoute) ShowInterstitialAd();
-        OnHomeClick();
-        Click();
-      } else if (name == "KolbrinBackButton") {
-        Click();
-        if (!canvasRoute) OnShowExitPopUp(eGAME_STATE::LevelFailed);
-      } else if (name == "WatchVideo") {
-        if (canvasRoute) {
-          if (LevelEnabler* le = LevelEnabler::mee.get()) le->WatchVideoClick();
-          Click();
-        }
-      } else if (name == "MoreGames") {
-        if (canvasRoute) Click();
-      }
-      return;
-
-    case eGAME_STATE::Pause:
-      if (name == "Resume") {
-        Click();
-        ClosePausePopUp();
-      } else if (name == "Retry") {
-        if (canvasRoute) ShowInterstitialAd();
-        Click();
-        OnRetryClick();
-      } else if (name == "Sound") {
-        Click();
-        if (SoundController* s = Sound()) {
-          s->ChangeSoundState();
-        } else {
-          SavedProgress::ToggleSound();
-        }
-        CheckSoundImage();
-      } else if (name == "Home") {
-        if (canvasRoute) ShowInterstitialAd();
-        Click();
-        OnHomeClick();
-      } else if (name == "MoreGames") {
-        if (canvasRoute) Click();
-      }
-      return;
-
-    case eGAME_STATE::Instruction:
-      if (name == "InsOkButton" || name == "Halt") {
-        Click();
-        Time::timeScale = 1.0f;
-        GlobalVariables::mGameState = eGAME_STATE::GamePlay;
-        ChangeInstructionState(S::NoInstruction);
-      }
-      return;
-
-    case eGAME_STATE::ExitPopUp:
-      if (name == "PlayOn") {
-        if (InPlayArea) {
-          CloseExit();
-        } else {
-          OnPlayOnClick();
-        }
-        Click();
-      } else if (name == "Exit") {
-        if (InPlayArea) ShowFailRef();
-      } else if (name == "KolbrinBackButton") {
-        Click();
-        if (!InPlayArea) OnPlayOnClick();
-      }
-      return;
-
-    case eGAME_STATE::Share:
-      if (name == "KolbrinBackButton" || name == "Share" || name == "Cancel") {
-        Click();
-        OnShareCancelClick();
-      }
-      return;
-
-    case eGAME_STATE::Rate:
-      if (name == "KolbrinBackButton" || name == "Later") {
-        Click();
-        CloseRatePopUp();
-      } else if (name == "Rate") {
-        Click();
-        OnRateClick();
-      } else if (name == "Cancel") {
-        Click();
-        OnCancelRateClick();
-      }
-      return;
-
-    default:
-      return;  // InitialDelay, Station, Crash, ShareTrain, None: no button acts
+  switch (row->guard) {
+    case ButtonGuard::Always: break;
+    case ButtonGuard::OutsideTutorial:
+      if (tutorial) return;
+      break;
+    case ButtonGuard::OutsideTutorialOrItsStep:
+      if (tutorial && GlobalVariables::mInsState != row->step) return;
+      break;
   }
+  for (ButtonStep step : row->steps) buttonSteps_.Run(step);
 }
 
 void GamePlayManager::SetInstructionVisibleOnTrigger(e_INSTRUCTION_STATE _insState) {

@@ -14,12 +14,20 @@
 //
 // Popups and the driving interface each sit on a canvas of their own; a layer is shown or hidden
 // by enabling its Canvas, never by deactivating objects, so buttons and labels keep their state.
+//
+// Beside it: the speed readout (SpeedDisplay), the station stops (StationStops) and the steps of
+// the button rows (LevelButtonSteps) are collaborators it owns and that work on its fields; the
+// scoring rules (LevelScoring) and the button table (LevelButtons) are plain data and functions.
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "level/LevelButtonSteps.h"
+#include "level/LevelButtons.h"
+#include "level/SpeedDisplay.h"
 #include "level/StationCharacters.h"
+#include "level/StationStops.h"
 #include "localization/LocalizedTexts.h"
 #include "platform/core/Color.h"
 #include "platform/core/Component.h"
@@ -176,7 +184,7 @@ class GamePlayManager : public Component {
 
   // --- Popups and buttons --------------------------------------------------------------------------
   // The controller route (touch-button router) and the canvas route (LevelEnabler's bindings);
-  // the two agree except for a few names and the order of their side effects.
+  // the two agree except for a few names and the order of their side effects (LevelButtons.h).
   void OnButtonClick(const std::string& _str);
   void OnCanvasButtonClick(const std::string& _str);
   void SetInstructionVisibleOnTrigger(e_INSTRUCTION_STATE _insState);
@@ -209,11 +217,15 @@ class GamePlayManager : public Component {
   void SetInstructionVisibleOnTriggerByNumber(int insState);
 
  private:
+  void FindInterface();
+  void CreateTrain();
   void ShowStars(GameObject* s1, GameObject* s2, GameObject* s3, std::int32_t stars) const;
   void TakeXP(std::int32_t amount);
-  void DispatchButton(const std::string& name, bool canvasRoute);
-  void Click() const;
-  void ShowInterstitialAd() const;
+  void DispatchButton(const std::string& name, ButtonRoute route);
   void OpenOverLevelComplete(ButtonAnims* popup, eGAME_STATE state);
   void BackToLevelComplete(ButtonAnims* popup);
+
+  SpeedDisplay speedDisplay_{*this};
+  StationStops stations_{*this};
+  LevelButtonSteps buttonSteps_{*this};
 };
