@@ -144,7 +144,7 @@ std::string ReadSwitch(const Words& w, LevelLayout& out) {
   const bool shape = (w.size() == 7 || w.size() == 9) && ReadWay(w[1], s.branch) && At(w, 2, s.at) && w[4] == "through" &&
                      ReadWay(w[5], s.through) && Number(w[6], s.throughLength);
   Way swipe = s.branch;
-  const bool swipeOk = w.size() == 7 || (w[7] == "swipe" && ReadWay(w[8], swipe) && swipe != Way::Straight);
+  const bool swipeOk = w.size() == 7 || (w.size() == 9 && w[7] == "swipe" && ReadWay(w[8], swipe) && swipe != Way::Straight);
   if (!shape || !swipeOk) return "write \"switch left|right|straight at DISTANCE through left|right|straight LENGTH [swipe left|right]\"";
   if (s.branch == s.through) return "a switch's through route must go another way than the line";
   if (s.throughLength < 60.0f) return "a switch's through route needs at least 60 m";
