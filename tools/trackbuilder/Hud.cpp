@@ -105,7 +105,17 @@ class Interface {
 
   Obj Driving() const {
     Obj c = Canvas("GamePlayUICanvas", 0);
-    // Top bar: pause on the left, readouts in the middle, camera and lights on the right.
+    TopBar(c);
+    PowerSlider(c);
+    DrivingButtons(c);
+    SwitchSlider(c);
+    // The floating message rises from the middle of the screen.
+    c.Child(Label("WarningText", Rect({0.5f, 0.5f}, {0, 60}, {900, 80}), "", 48));
+    return c;
+  }
+
+  // Top bar: pause on the left, readouts in the middle, camera and lights on the right.
+  void TopBar(Obj& c) const {
     c.Child(Button("PauseButton", Rect({0, 1}, {20, -20}, {84, 84}), "button_blue", "", 26, "pause"));
     Obj speed("SpeedPanel");
     speed.Add(Rect({0.5f, 1.0f}, {0, -12}, {250, 112})).Add(ImageC("panel", {1, 1, 1, 0.92f}, false));
@@ -139,8 +149,10 @@ class Interface {
     c.Child(xp);
     c.Child(Button("CameraButton", Rect({1, 1}, {-20, -20}, {84, 84}), "button_blue", "CAM", 22));
     c.Child(Button("Light", Rect({1, 1}, {-116, -20}, {84, 84}), "button_blue", "LIGHT", 18));
+  }
 
-    // The power slider on the left, bottom to top.
+  // The power slider on the left, bottom to top.
+  static void PowerSlider(Obj& c) {
     Obj accel("Accelerometer");
     accel.Add(Rect({0.0f, 0.0f}, {40, 40}, {90, 400}));
     accel.Child(Obj("Background").Add(Stretch()).Add(ImageC("slider_track")));
@@ -163,8 +175,10 @@ class Interface {
                    {"handleRect", Ref("GamePlayUICanvas/Accelerometer/HandleArea/Handle")},
                    {"targetGraphic", Ref("GamePlayUICanvas/Accelerometer/HandleArea/Handle")}});
     c.Child(accel);
+  }
 
-    // Brake, reverse and horn on the right, under the thumb.
+  // Brake, reverse and horn on the right, under the thumb.
+  static void DrivingButtons(Obj& c) {
     Obj brake("Brake");
     brake.Add(Rect({1, 0}, {-40, 40}, {150, 150})).Add(ImageC("button_red"));
     brake.Child(Picture("Icon", Centered({0, 12}, {70, 70}), "brake"));
@@ -191,8 +205,10 @@ class Interface {
     horn.Child(Label("Label", Rect({0.5f, 0.0f}, {0, 8}, {110, 26}), "HORN", 18));
     horn.Add(Json{{"type", "HornCheckScript"}});
     c.Child(horn);
+  }
 
-    // The switch slider: swipe left or right when a switch ahead asks for it; it springs back.
+  // The switch slider: swipe left or right when a switch ahead asks for it; it springs back.
+  static void SwitchSlider(Obj& c) {
     Obj sw("DirectionChangeSlider");
     sw.Add(Rect({0.5f, 0.0f}, {0, 36}, {360, 70}));
     sw.Child(Obj("Background").Add(Stretch()).Add(ImageC("slider_track")));
@@ -212,10 +228,6 @@ class Interface {
                 {"targetGraphic", Ref("GamePlayUICanvas/DirectionChangeSlider/HandleArea/Handle")}});
     sw.Add(Json{{"type", "TrainDirectionChangeController"}});
     c.Child(sw);
-
-    // The floating message rises from the middle of the screen.
-    c.Child(Label("WarningText", Rect({0.5f, 0.5f}, {0, 60}, {900, 80}), "", 48));
-    return c;
   }
 
   Obj Pause() const {

@@ -84,6 +84,7 @@ TEST(LayoutTest, MistakesNameTheFileLineAndWhatIsWrong) {
       {"switch right at 100 through right 150", "must go another way than the line"},
       {"switch straight at 100 through left 150", "needs \"swipe left|right\""},
       {"switch left at 100 through straight 150 swipe straight", "write \"switch left|right|straight at DISTANCE"},
+      {"switch right at 100 through left 150 swipe", "write \"switch left|right|straight at DISTANCE"},
       {"switch right at 100 through straight 30", "at least 60 m"},
       {"aitrain at 100 from left start 150", "started before the locomotive reaches its crossing"},
       {"aitrain at 100 from above start 50", "write \"aitrain at DISTANCE from left|right start DISTANCE\""},
