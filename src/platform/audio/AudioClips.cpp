@@ -17,7 +17,8 @@ struct Entry {
 };
 
 // Built on first use: registrations run from static initialisers of any library, in any order.
-// Names are only added while the program starts; the made clips are guarded by the mutex.
+// Names are added while nothing else looks them up (as the program starts); the made clips are
+// guarded by the mutex.
 struct Table {
   std::mutex mutex;
   std::map<std::string, Entry, std::less<>> entries;
