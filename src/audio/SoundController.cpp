@@ -8,8 +8,6 @@
 #include "platform/core/Registry.h"
 #include "state/SavedProgress.h"
 
-SoundController* SoundController::Instance = nullptr;
-
 FERRO_COMPONENT(SoundController) {
   type.Field("_ButtonClick", &SoundController::_ButtonClick)
       .Field("_ButtonClick2", &SoundController::_ButtonClick2)
@@ -70,7 +68,7 @@ void SoundController::Awake() {
 }
 
 void SoundController::OnDestroy() {
-  if (Instance == this) Instance = nullptr;
+  if (Instance.get() == this) Instance = nullptr;
 }
 
 void SoundController::CheckForSoundEnable() { AudioListener::volume = SavedProgress::IsSoundMuted() ? 0.0f : 1.0f; }

@@ -13,13 +13,14 @@
 // frame); the brake sets those flags so the slow sound comes back as soon as the train runs slowly.
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Component.h"
+#include "platform/core/Object.h"
 
 class AudioSource;
 
 class SoundController : public Component {
  public:
   // The controller of the running scene, set when it is created.
-  static SoundController* Instance;
+  static inline Handle<SoundController> Instance;
 
   // --- Clips (scene) -------------------------------------------------------------------------------
   AudioClipPtr _ButtonClick;   // button click

@@ -16,8 +16,6 @@
 #include "state/GlobalVariables.h"
 #include "train/TrainMovementScript.h"
 
-CameraSmoothFollowWithRotation* CameraSmoothFollowWithRotation::Instance = nullptr;
-
 FERRO_COMPONENT(CameraSmoothFollowWithRotation) {
   type.Field("totalInitalViews", &CameraSmoothFollowWithRotation::totalInitalViews)
       .Field("mf_TargetTimerForCameraChange", &CameraSmoothFollowWithRotation::mf_TargetTimerForCameraChange)
@@ -73,7 +71,7 @@ Transform* AnchorOrFind(Transform* stored, const char* name) { return stored ? s
 void CameraSmoothFollowWithRotation::Awake() { Instance = this; }
 
 void CameraSmoothFollowWithRotation::OnDestroy() {
-  if (Instance == this) Instance = nullptr;
+  if (Instance.get() == this) Instance = nullptr;
 }
 
 void CameraSmoothFollowWithRotation::Start() {
@@ -260,7 +258,7 @@ void CameraSmoothFollowWithRotation::TrackTouch() {
   if (Input::touchCount() == 0) return;
   const Touch touch = Input::GetTouch(0);
   const bool lifted = touch.phase == TouchPhase::Ended || touch.phase == TouchPhase::Canceled;
-  const bool held = touch.phase == TouchPhase::Moved || touch.phase == TouchPhase::Stationary;
+  const bool held = touch.phase == TouchPhase::Moved || touch.phase == TouchPhase::Held;
   if (touch.phase == TouchPhase::Began && !_bIsTouch) {
     _bIsTouch = true;
     _touchPhaseInScreen = TouchPhase::Began;
@@ -327,7 +325,7 @@ void CameraSmoothFollowWithRotation::DriverLookAround() {
       _startTouchPoint = pos;
       break;
     case TouchPhase::Moved:
-    case TouchPhase::Stationary: {
+    case TouchPhase::Held: {
       if (!InsideDragRegionInclusive(pos)) break;
       _currentTouchPoint = pos;
       const glm::vec3 d = pos - _startTouchPoint;

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/Object.h"
 #include "platform/input/Touch.h"
 #include "state/GameEnums.h"
 
@@ -31,7 +32,7 @@ class Transform;
 class CameraSmoothFollowWithRotation : public Component {
  public:
   // The scene's camera rig, set when the component is created.
-  static CameraSmoothFollowWithRotation* Instance;
+  static inline Handle<CameraSmoothFollowWithRotation> Instance;
 
   // --- Opening views -------------------------------------------------------------------------------
   std::vector<Transform*> _arrInitialViewList;  // "Pos1" ... in order, built on the first frame

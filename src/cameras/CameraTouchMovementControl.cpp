@@ -10,8 +10,6 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Screen.h"
 
-CameraTouchMovementControl* CameraTouchMovementControl::Instance = nullptr;
-
 FERRO_COMPONENT(CameraTouchMovementControl) {
   type.Field("eCAMERAMODE", &CameraTouchMovementControl::eCAMERAMODE)
       .Field("_tFreeHandPos", &CameraTouchMovementControl::_tFreeHandPos)
@@ -48,7 +46,7 @@ float Signed(float degrees) { return degrees > 180.0f ? degrees - 360.0f : degre
 }  // namespace
 
 void CameraTouchMovementControl::OnDestroy() {
-  if (Instance == this) Instance = nullptr;
+  if (Instance.get() == this) Instance = nullptr;
 }
 
 void CameraTouchMovementControl::Start() {

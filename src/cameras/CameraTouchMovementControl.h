@@ -16,6 +16,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/core/Component.h"
+#include "platform/core/Object.h"
 
 class Camera;
 class Transform;
@@ -32,7 +33,7 @@ enum class CAMERA_MODE : std::int32_t {
 class CameraTouchMovementControl : public Component {
  public:
   // The scene's orbit camera, set on its first frame.
-  static CameraTouchMovementControl* Instance;
+  static inline Handle<CameraTouchMovementControl> Instance;
 
   // --- Scene settings ------------------------------------------------------------------------------
   CAMERA_MODE eCAMERAMODE = CAMERA_MODE::FreeHand;

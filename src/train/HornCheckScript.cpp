@@ -7,12 +7,12 @@
 
 void HornCheckScript::OnPointerDown(const PointerEventData&) {
   isHornClick = true;
-  if (SoundController* sound = SoundController::Instance) sound->StartHorn();
+  if (SoundController* sound = SoundController::Instance.get()) sound->StartHorn();
 }
 
 void HornCheckScript::OnPointerUp(const PointerEventData&) {
   isHornClick = false;
-  if (SoundController* sound = SoundController::Instance) sound->StopHorn();
+  if (SoundController* sound = SoundController::Instance.get()) sound->StopHorn();
 }
 
 void HornCheckScript::Update() {

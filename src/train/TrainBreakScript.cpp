@@ -20,7 +20,7 @@ void SetAccelerator(GamePlayManager& gm, float value) {
 }
 
 void PlayBrakeSound() {
-  if (SoundController* sound = SoundController::Instance) sound->PlayBreakSound();
+  if (SoundController* sound = SoundController::Instance.get()) sound->PlayBreakSound();
 }
 
 }  // namespace
@@ -96,7 +96,7 @@ void TrainBreakScript::pickup() {
 void TrainBreakScript::OnPointerUp(const PointerEventData&) {
   if (!waitForbreak)
     if (GamePlayManager* gm = train_detail::Manager()) gm->mb_IsBreak = false;
-  if (SoundController* sound = SoundController::Instance) sound->StopBreakSound();
+  if (SoundController* sound = SoundController::Instance.get()) sound->StopBreakSound();
 }
 
 FERRO_COMPONENT(TrainBreakScript) {

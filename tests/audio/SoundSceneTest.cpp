@@ -11,7 +11,7 @@ namespace {
 TEST_F(SoundTest, SceneFileSetsEveryClipAndSource) {
   ASSERT_TRUE(SceneFiles::Install(std::string(FERRO_TEST_DATA_DIR) + "/fixtures"));
   ASSERT_TRUE(SceneManager::LoadSceneNow("SoundScene"));
-  SoundController* c = SoundController::Instance;
+  SoundController* c = SoundController::Instance.get();
   ASSERT_NE(c, nullptr);
   EXPECT_EQ(c->_HornClip->name(), "horn");
   EXPECT_EQ(c->Trainidle->name(), "engine_idle");

@@ -1,4 +1,4 @@
-// Writes every synthesised game sound as a WAV file, with a line of facts about each, so the
+// Writes every sound the game registers as a WAV file, with a line of facts about each, so the
 // sounds can be listened to and looked at outside the game.
 //
 //   sound-preview [output folder]      (default: the current folder)

@@ -1,94 +1,86 @@
 #include "platform/audio/AudioClips.h"
 
-#include <array>
 #include <future>
 #include <map>
 #include <mutex>
-#include <string>
+#include <utility>
+#include <vector>
 
-#include "platform/audio/synth/GameSounds.h"
 #include "platform/core/Log.h"
 
 namespace AudioClips {
 namespace {
 
-struct Maker {
-  std::string_view name;
-  AudioClipPtr (*make)();
+struct Entry {
+  Maker make;
+  AudioClipPtr made;
 };
 
-constexpr std::array kMakers = {
-    Maker{"horn", &synth::MakeHorn},
-    Maker{"engine_idle", &synth::MakeEngineIdle},
-    Maker{"engine_slow", &synth::MakeEngineSlow},
-    Maker{"engine_fast", &synth::MakeEngineFast},
-    Maker{"brake", &synth::MakeBrake},
-    Maker{"click", &synth::MakeClick},
-    Maker{"click2", &synth::MakeClick2},
-    Maker{"crowd", &synth::MakeCrowd},
-    Maker{"level_complete", &synth::MakeLevelComplete},
-    Maker{"level_failed", &synth::MakeLevelFailed},
-    Maker{"music_menu", &synth::MakeMenuMusic},
-    Maker{"music_drive", &synth::MakeDriveMusic},
+// Built on first use: registrations run from static initialisers of any library, in any order.
+// Names are added while nothing else looks them up (as the program starts); the made clips are
+// guarded by the mutex.
+struct Table {
+  std::mutex mutex;
+  std::map<std::string, Entry, std::less<>> entries;
+  std::vector<std::string_view> names;
 };
 
-constexpr auto kNames = [] {
-  std::array<std::string_view, kMakers.size()> names{};
-  for (size_t i = 0; i < kMakers.size(); ++i) names[i] = kMakers[i].name;
-  return names;
-}();
-
-const Maker* FindMaker(std::string_view name) {
-  for (const Maker& m : kMakers)
-    if (m.name == name) return &m;
-  return nullptr;
+Table& TheTable() {
+  static Table table;
+  return table;
 }
 
-struct Cache {
-  std::mutex mutex;
-  std::map<std::string_view, AudioClipPtr> clips;
-};
-
-Cache& TheCache() {
-  static Cache cache;
-  return cache;
+const Entry* Find(std::string_view name) {
+  const Table& t = TheTable();
+  auto it = t.entries.find(name);
+  return it == t.entries.end() ? nullptr : &it->second;
 }
 
 }  // namespace
 
+void Register(std::string name, Maker make) {
+  Table& t = TheTable();
+  std::lock_guard lock(t.mutex);
+  auto [it, added] = t.entries.try_emplace(std::move(name));
+  if (!added) Log::Warning("AudioClips: sound \"{}\" registered twice; the later one is used", it->first);
+  it->second = Entry{std::move(make), nullptr};
+  t.names.clear();
+  for (const auto& [n, e] : t.entries) t.names.push_back(n);
+}
+
 AudioClipPtr Synthesize(std::string_view name) {
-  const Maker* maker = FindMaker(name);
-  return maker ? maker->make() : nullptr;
+  const Entry* e = Find(name);
+  return e ? e->make() : nullptr;
 }
 
 AudioClipPtr Get(std::string_view name) {
-  const Maker* maker = FindMaker(name);
-  if (!maker) {
+  Table& t = TheTable();
+  auto it = t.entries.find(name);
+  if (it == t.entries.end()) {
     Log::Warning("AudioClips: no sound named \"{}\"", name);
     return nullptr;
   }
-  Cache& cache = TheCache();
-  std::lock_guard lock(cache.mutex);
-  AudioClipPtr& slot = cache.clips[maker->name];
-  if (!slot) slot = maker->make();
+  std::lock_guard lock(t.mutex);
+  AudioClipPtr& slot = it->second.made;
+  if (!slot) slot = it->second.make();
   return slot;
 }
 
-std::span<const std::string_view> Names() { return kNames; }
+std::span<const std::string_view> Names() { return TheTable().names; }
 
 void GenerateAll() {
   // The clips do not depend on each other: make the missing ones side by side.
-  Cache& cache = TheCache();
-  std::vector<std::pair<std::string_view, std::future<AudioClipPtr>>> jobs;
+  Table& t = TheTable();
+  std::vector<std::pair<Entry*, std::future<AudioClipPtr>>> jobs;
   {
-    std::lock_guard lock(cache.mutex);
-    for (const Maker& m : kMakers)
-      if (!cache.clips[m.name]) jobs.emplace_back(m.name, std::async(std::launch::async, m.make));
+    std::lock_guard lock(t.mutex);
+    for (auto& [name, e] : t.entries)
+      if (!e.made) jobs.emplace_back(&e, std::async(std::launch::async, e.make));
   }
-  for (auto& [name, job] : jobs) {
+  for (auto& [e, job] : jobs) {
     AudioClipPtr clip = job.get();
-    std::lock_guard lock(cache.mutex);
-    if (!cache.clips[name]) cache.clips[name] = std::move(clip);
+    std::lock_guard lock(t.mutex);
+    if (!e->made) e->made = std::move(clip);
   }
 }
 

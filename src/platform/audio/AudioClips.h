@@ -1,35 +1,29 @@
 #pragma once
-// The game's own sounds, synthesised in code when first asked for (no recorded audio ships with
-// the game). Each clip is made the same way on every run, so tests and replays hear the same thing.
+// Clips that scenes and code name by a string ("horn", "click"): each is made by a function
+// registered under its name, on first use, and shared afterwards. A game registers its sounds
+// from static registration objects in its files:
 //
-//   "horn"            two-tone air horn with attack and release (2.2 s)
-//   "engine_idle"     diesel idle, a seamless loop authored for playback at pitch 0.2
-//   "engine_slow"     engine under load with rail joints passing slowly, seamless loop
-//   "engine_fast"     engine at speed with rolling roar and quick rail joints, seamless loop
-//   "brake"           brake squeal with hiss, seamless loop (played while the brake is held)
-//   "click", "click2" button clicks (the second one softer, for level selection)
-//   "crowd"           passengers murmuring on the platform, seamless loop
-//   "level_complete"  rising major arpeggio and chord
-//   "level_failed"    falling "wah-wah" phrase
-//   "music_menu"      calm four-chord loop for the menus
-//   "music_drive"     livelier eight-bar loop with drums, bass and a tune for driving
+//   static const ClipRegistration kHorn("horn", &MakeHorn);
+//
+// AudioSource's clip field looks names up here.
+#include <functional>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "platform/audio/AudioClip.h"
 
 namespace AudioClips {
 
-// The horn's two fundamentals (a minor third apart, as on many locomotives).
-inline constexpr double kHornLowHz = 311.13;
-inline constexpr double kHornHighHz = 369.99;
-// Sample rate of every synthesised clip.
-inline constexpr int kSampleRate = 44100;
+// Makers may run on worker threads side by side (GenerateAll), so they share no state.
+using Maker = std::function<AudioClipPtr()>;
 
+// One name, one sound: registering a name twice is a mistake, logged, and the later maker wins.
+void Register(std::string name, Maker make);
 // The named clip, made on first use and shared afterwards; nullptr (with a log line) for a name
 // that is not one of Names().
 AudioClipPtr Get(std::string_view name);
-// Every clip name, in a fixed order.
+// Every registered clip name, in alphabetical order.
 std::span<const std::string_view> Names();
 // Makes every clip now, so that the first play of a sound does not stall a frame.
 void GenerateAll();
@@ -37,3 +31,8 @@ void GenerateAll();
 AudioClipPtr Synthesize(std::string_view name);
 
 }  // namespace AudioClips
+
+// Registers a clip while the program starts.
+struct ClipRegistration {
+  ClipRegistration(std::string name, AudioClips::Maker make) { AudioClips::Register(std::move(name), std::move(make)); }
+};

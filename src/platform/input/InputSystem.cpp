@@ -72,7 +72,7 @@ void InputSystem::BeginFrame() {
     }
   }
   for (Touch& t : touches_) {
-    t.phase = TouchPhase::Stationary;
+    t.phase = TouchPhase::Held;
     t.deltaPosition = glm::vec2(0.0f);
     t.deltaTime = Time::unscaledDeltaTime;
   }

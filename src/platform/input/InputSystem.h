@@ -6,7 +6,7 @@
 // is polled at the start of each input phase (the scripted input does this). At the input phase:
 //   1. sources are polled;
 //   2. last frame's down/up flags are cleared, fingers that ended or were cancelled are removed
-//      and the others become Stationary with no movement;
+//      and the others become Held with no movement;
 //   3. queued events are applied in order. An event that would undo a change made to the same
 //      key, mouse button or finger earlier in this frame (a press released in the frame it began,
 //      a finger moving or lifting in its Began frame) waits for the next frame, and every event

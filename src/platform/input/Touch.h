@@ -3,11 +3,11 @@
 //
 // Positions are screen pixels with (0, 0) at the bottom-left corner and y growing upwards, the
 // convention of the legacy screen-space textures and of cameras' screen points. A finger's life
-// is Began (its first frame), then Moved or Stationary on each later frame, and Ended or Canceled
+// is Began (its first frame), then Moved or Held on each later frame, and Ended or Canceled
 // on its last frame; each phase is seen for at least one frame.
 #include <glm/glm.hpp>
 
-enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+enum class TouchPhase { Began, Moved, Held, Ended, Canceled };
 
 struct Touch {
   int fingerId = -1;            // small, stable for the finger's life; the lowest free number

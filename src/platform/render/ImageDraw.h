@@ -1,5 +1,5 @@
 #pragma once
-// Anti-aliased shapes drawn into textures: the interface art (buttons, panels, stars, arrows,
+// Anti-aliased shapes drawn into textures: a game's interface art (buttons, panels, stars, arrows,
 // slider parts, icons) and particle sprites are made with these instead of shipped image files.
 //
 // Coordinates are pixels with (0, 0) the top-left corner of the texture, x right, y down, like

@@ -7,7 +7,7 @@
 
 #include "platform/core/Registry.h"
 #include "platform/core/Time.h"
-#include "platform/render/InterfaceArt.h"
+#include "platform/render/ImageLibrary.h"
 #include "platform/render/RenderAssets.h"
 
 FERRO_COMPONENT(ParticleSystem) {
@@ -196,7 +196,7 @@ void ParticleSystem::CollectDraws(const CameraView& view, std::vector<DrawItem>&
   material_.shading = Material::Shading::Unlit;
   material_.blend = blendMode == BlendMode::Additive ? Material::Blend::Additive : Material::Blend::Transparent;
   material_.twoSided = true;
-  material_.mainTexture = texture ? texture : InterfaceArt::Get("particle_soft")->texture;
+  material_.mainTexture = texture ? texture : ImageLibrary::Get("particle_soft")->texture;
   material_.color = Color::White();
 
   DrawItem item;
@@ -224,7 +224,7 @@ void ParticleSystem::ApplyPreset(Preset preset) {
       shapeAngle = 35.0f;
       shapeRadius = 0.05f;
       blendMode = BlendMode::Additive;
-      texture = InterfaceArt::Get("particle_spark")->texture;
+      texture = ImageLibrary::Get("particle_spark")->texture;
       break;
     case Preset::Smoke:
       rateOverTime = 12.0f;
@@ -241,7 +241,7 @@ void ParticleSystem::ApplyPreset(Preset preset) {
       shapeAngle = 12.0f;
       shapeRadius = 0.2f;
       blendMode = BlendMode::Alpha;
-      texture = InterfaceArt::Get("particle_soft")->texture;
+      texture = ImageLibrary::Get("particle_soft")->texture;
       break;
     case Preset::Snow:
       rateOverTime = 150.0f;
@@ -258,7 +258,7 @@ void ParticleSystem::ApplyPreset(Preset preset) {
       shape = Shape::Box;
       shapeBoxSize = {40.0f, 1.0f, 40.0f};
       blendMode = BlendMode::Alpha;
-      texture = InterfaceArt::Get("particle_snow")->texture;
+      texture = ImageLibrary::Get("particle_snow")->texture;
       break;
   }
 }

@@ -3,7 +3,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 
-#include "platform/render/InterfaceArt.h"
+#include "platform/render/ImageLibrary.h"
 #include "platform/render/MeshFactory.h"
 
 namespace RenderAssets {
@@ -102,8 +102,7 @@ std::shared_ptr<Material> FindMaterial(std::string_view name) { return Lookup<Ma
 
 std::shared_ptr<Texture2D> FindTexture(std::string_view name) {
   if (auto t = Lookup<Texture2D>(name)) return t;
-  for (auto n : InterfaceArt::Names())
-    if (n == name) return InterfaceArt::Get(name)->texture;
+  if (ImageLibrary::Has(name)) return ImageLibrary::Get(name)->texture;
   return nullptr;
 }
 
@@ -201,6 +200,6 @@ void FieldCodec<std::shared_ptr<Material>>::Read(const nlohmann::json& j, FieldC
 void FieldCodec<std::shared_ptr<Texture2D>>::Read(const nlohmann::json& j, FieldContext& ctx,
                                                    std::shared_ptr<Texture2D>& out) {
   auto t = j.is_string() ? RenderAssets::FindTexture(j.get<std::string>()) : nullptr;
-  if (!t) ctx.Error("a texture is the name of a registered texture or interface art");
+  if (!t) ctx.Error("a texture is the name of a registered texture or of an image");
   else out = std::move(t);
 }

@@ -8,7 +8,7 @@
 // [[x, y], ...], "path": [[x, y, z], ...], "closed", "caps"). A material field is a registered
 // name or an object {"color": [...], "texture": "<texture name>", "shading": "Lit"|"Unlit",
 // "blend": "Opaque"|"Transparent"|"Additive", "emission": [r, g, b], "twoSided", "specular",
-// "tiling": [u, v]}. Texture names are registered textures, then interface art names.
+// "tiling": [u, v]}. Texture names are registered textures, then image library names.
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <string>

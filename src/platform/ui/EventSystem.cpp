@@ -141,7 +141,7 @@ void EventSystem::OnInput() {
     switch (t.phase) {
       case TouchPhase::Began: Press(t.fingerId, t.position); break;
       case TouchPhase::Moved: Move(t.fingerId, t.position, t.deltaPosition); break;
-      case TouchPhase::Stationary: break;
+      case TouchPhase::Held: break;
       case TouchPhase::Ended: Move(t.fingerId, t.position, t.deltaPosition); Release(t.fingerId, t.position, false); break;
       case TouchPhase::Canceled: Release(t.fingerId, t.position, true); break;
     }

@@ -4,12 +4,11 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "platform/render/InterfaceArt.h"
+#include "platform/render/ImageLibrary.h"
 #include "platform/render/RenderAssets.h"
 
 std::shared_ptr<Sprite> FindSprite(std::string_view name) {
-  for (std::string_view n : InterfaceArt::Names())
-    if (n == name) return InterfaceArt::Get(name);
+  if (ImageLibrary::Has(name)) return ImageLibrary::Get(name);
   std::shared_ptr<Texture2D> texture = RenderAssets::FindTexture(name);
   if (!texture) return nullptr;
   // One sprite per texture, made on first use.
@@ -27,7 +26,7 @@ void FieldCodec<std::shared_ptr<Sprite>>::Read(const nlohmann::json& j, FieldCon
     return;
   }
   if (!j.is_string()) {
-    ctx.Error("a sprite is the name of interface art or of a registered texture");
+    ctx.Error("a sprite is the name of an image or of a registered texture");
     return;
   }
   auto s = FindSprite(j.get<std::string>());

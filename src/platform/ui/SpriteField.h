@@ -1,5 +1,5 @@
 #pragma once
-// How scene files name a sprite: an interface art name (InterfaceArt.h, keeping its nine-slice
+// How scene files name a sprite: an image library name (ImageLibrary.h, keeping its nine-slice
 // borders) or a registered texture's name (the whole texture as one sprite); null for none.
 // The same name always gives the same sprite object, so code may compare sprites.
 #include <memory>

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <thread>
 
+#include "audio/GameSounds.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioClips.h"
 #include "platform/audio/AudioListener.h"
@@ -72,11 +73,11 @@ TEST_F(SdlMixerTest, TheHornReachesTheOutputAtItsPitch) {
     const std::vector<float> out = Listen(0.35 / pitch);
     ASSERT_GT(out.size(), static_cast<size_t>(mixer->OutputRate() / 10));
     const double rate = mixer->OutputRate();
-    const double low = ToneAmplitude(out, rate, AudioClips::kHornLowHz * pitch);
-    const double high = ToneAmplitude(out, rate, AudioClips::kHornHighHz * pitch);
+    const double low = ToneAmplitude(out, rate, GameSounds::kHornLowHz * pitch);
+    const double high = ToneAmplitude(out, rate, GameSounds::kHornHighHz * pitch);
     EXPECT_GT(low, 0.05);
     EXPECT_GT(high, 0.05);
-    EXPECT_LT(ToneAmplitude(out, rate, AudioClips::kHornLowHz * pitch * 0.8), std::min(low, high) / 10.0);
+    EXPECT_LT(ToneAmplitude(out, rate, GameSounds::kHornLowHz * pitch * 0.8), std::min(low, high) / 10.0);
     horn->Stop();
   }
 }

@@ -3,7 +3,7 @@
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-TEST_F(InputTest, TouchGoesThroughBeganMovedStationaryEndedOverFramesThenDisappears) {
+TEST_F(InputTest, TouchGoesThroughBeganMovedHeldEndedOverFramesThenDisappears) {
   Push(RawInputEvent::FingerDown(77, {100, 200}));
   Frame();
   ASSERT_EQ(Input::touchCount(), 1);
@@ -23,7 +23,7 @@ TEST_F(InputTest, TouchGoesThroughBeganMovedStationaryEndedOverFramesThenDisappe
 
   Frame();
   t = Input::GetTouch(0);
-  EXPECT_EQ(t.phase, TouchPhase::Stationary);
+  EXPECT_EQ(t.phase, TouchPhase::Held);
   EXPECT_EQ(t.deltaPosition, glm::vec2(0, 0));
 
   Push(RawInputEvent::FingerUp(77, {131, 180}));

@@ -155,7 +155,7 @@ TEST_F(ScriptTest, TouchEntriesBecomeFingers) {
   Frame();
   EXPECT_THAT(Phases(), ElementsAre(TouchPhase::Began, TouchPhase::Began));
   Frame();
-  EXPECT_THAT(Phases(), ElementsAre(TouchPhase::Moved, TouchPhase::Stationary));
+  EXPECT_THAT(Phases(), ElementsAre(TouchPhase::Moved, TouchPhase::Held));
   Frame();
   EXPECT_THAT(Phases(), ElementsAre(TouchPhase::Ended, TouchPhase::Canceled));
 }
@@ -194,7 +194,7 @@ TEST_F(ScriptTest, HeldPressIsReleasedWhereItWentDown) {
     {"frame": 5, "element": "btnPlay", "action": "release"}
   ])");
   for (int f = 0; f < 5; ++f) Frame();
-  EXPECT_THAT(Phases(), ElementsAre(TouchPhase::Stationary));
+  EXPECT_THAT(Phases(), ElementsAre(TouchPhase::Held));
   Frame();
   EXPECT_THAT(Phases(), ElementsAre(TouchPhase::Ended));
   EXPECT_EQ(Input::GetTouch(0).position, glm::vec2(640, 360));

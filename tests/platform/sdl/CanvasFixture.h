@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/core/Engine.h"
-#include "platform/render/InterfaceArt.h"
+#include "platform/render/ImageLibrary.h"
 #include "platform/text/ArabicShaping.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -31,7 +31,7 @@ inline Image* Picture(const std::string& name, Transform* parent, const char* ar
                       glm::vec2 size, Color color = Color::White()) {
   RectTransform* rt = Element(name, parent, anchor, pos, size);
   auto* img = rt->gameObject().AddComponent<Image>();
-  img->sprite = InterfaceArt::Get(art);
+  img->sprite = ImageLibrary::Get(art);
   img->type = img->sprite && img->sprite->border != glm::vec4(0.0f) ? Image::Type::Sliced : Image::Type::Simple;
   img->color = color;
   return img;

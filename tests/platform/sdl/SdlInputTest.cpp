@@ -49,7 +49,7 @@ TEST_F(DesktopTest, MouseAndFingersBecomeTouchesInScreenPixelsFromTheBottom) {
   Frames(1);
   ASSERT_EQ(Input::touchCount(), 2);
   EXPECT_EQ(Input::GetTouch(1).phase, TouchPhase::Moved);
-  EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Stationary);
+  EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Held);
   PushFinger(SDL_FINGERUP, 77, 0.6f, 0.25f);
   PushMouse(SDL_MOUSEBUTTONUP, 100, 50);
   Frames(1);

@@ -1,5 +1,5 @@
 #pragma once
-// Building blocks for the sounds the game makes for itself at start-up: deterministic noise,
+// Building blocks for the sounds a game makes for itself at start-up: deterministic noise,
 // filters, envelopes and loop helpers. Everything here is plain arithmetic on sample vectors so the
 // same build makes bit-identical clips on every run.
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "platform/audio/synth/GameSounds.h"
+#include "audio/GameSounds.h"
 
 #include <algorithm>
 #include <array>
@@ -9,10 +9,11 @@
 #include "platform/audio/AudioClips.h"
 #include "platform/audio/synth/Synth.h"
 
-namespace synth {
 namespace {
 
-constexpr double kRate = AudioClips::kSampleRate;
+using namespace synth;
+
+constexpr double kRate = GameSounds::kSampleRate;
 
 long long ToSample(double seconds, double rate = kRate) { return static_cast<long long>(std::llround(seconds * rate)); }
 
@@ -254,7 +255,7 @@ struct Chord {
   std::array<double, 3> tones;  // middle-register triad
 };
 
-}  // namespace
+// The sounds themselves, one function each.
 
 AudioClipPtr MakeHorn() {
   const double length = 2.2, release = 0.3;
@@ -263,7 +264,7 @@ AudioClipPtr MakeHorn() {
   std::array<Partial, 12> reed{};
   for (int k = 1; k <= 12; ++k)
     reed[static_cast<size_t>(k - 1)] = {static_cast<double>(k), (k <= 3 ? 1.0 : std::exp(-(k - 3) * 0.35)) / k};
-  for (double hz : {AudioClips::kHornLowHz, AudioClips::kHornHighHz}) {
+  for (double hz : {GameSounds::kHornLowHz, GameSounds::kHornHighHz}) {
     // The air takes a moment to bring each reed up to pitch, so a horn "blats" in.
     const long long n = static_cast<long long>(s.size());
     double phase = 0.0;
@@ -502,4 +503,20 @@ AudioClipPtr MakeDriveMusic() {
   return Finish("music_drive", std::move(loop), true, 0.7);
 }
 
-}  // namespace synth
+// Registered while the program starts, so scenes and code find every sound by name.
+const ClipRegistration kSounds[] = {
+    {"horn", &MakeHorn},
+    {"engine_idle", &MakeEngineIdle},
+    {"engine_slow", &MakeEngineSlow},
+    {"engine_fast", &MakeEngineFast},
+    {"brake", &MakeBrake},
+    {"click", &MakeClick},
+    {"click2", &MakeClick2},
+    {"crowd", &MakeCrowd},
+    {"level_complete", &MakeLevelComplete},
+    {"level_failed", &MakeLevelFailed},
+    {"music_menu", &MakeMenuMusic},
+    {"music_drive", &MakeDriveMusic},
+};
+
+}  // namespace

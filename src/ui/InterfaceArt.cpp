@@ -1,15 +1,21 @@
-#include "platform/render/InterfaceArt.h"
-
+// The game's interface art, drawn in code so it is crisp at any window size and needs no image
+// files: buttons, panels, stars, slider parts, arrows and icons. Every picture is registered by
+// name in the image library, where the scenes' sprite fields find it:
+//   "button" (orange), "button_green", "button_red", "button_blue", "panel", "panel_light",
+//   "star", "star_empty", "slider_track", "slider_fill", "slider_handle", "slider_handle_vertical",
+//   "arrow_left", "arrow_right", "arrow_up", "arrow_down", "play", "pause", "home", "retry",
+//   "lock", "coin", "hand", "horn", "brake", "circle".
+// Buttons, panels and slider parts carry nine-slice borders so they stretch without blurring
+// their rounded corners.
 #include <cmath>
 #include <functional>
 #include <glm/gtc/constants.hpp>
 #include <map>
 #include <string>
 
-#include "platform/core/Log.h"
 #include "platform/render/ImageDraw.h"
+#include "platform/render/ImageLibrary.h"
 
-namespace InterfaceArt {
 namespace {
 
 using namespace ImageDraw;
@@ -175,51 +181,13 @@ std::map<std::string, std::function<std::shared_ptr<Sprite>()>, std::less<>> Mak
     });
   };
   m["circle"] = [] { return Icon([](Texture2D& t) { FillCircle(t, {64, 64}, 62, Solid(vec4(1))); }); };
-  m["white"] = [] { return Sprite::Create(Texture2D::White()); };
-  m["particle_soft"] = [] {
-    auto t = std::make_shared<Texture2D>(64, 64);
-    FillSoftDisc(*t, {32, 32}, 31, vec4(1));
-    return Sprite::Create(t);
-  };
-  m["particle_spark"] = [] {
-    auto t = std::make_shared<Texture2D>(32, 32);
-    FillSoftDisc(*t, {16, 16}, 15, vec4(1, 1, 1, 0.6f));
-    FillCircle(*t, {16, 16}, 5, Solid(vec4(1)));
-    return Sprite::Create(t);
-  };
-  m["particle_snow"] = [] {
-    auto t = std::make_shared<Texture2D>(32, 32);
-    FillCircle(*t, {16, 16}, 10, Solid(vec4(1, 1, 1, 0.95f)));
-    FillSoftDisc(*t, {16, 16}, 15, vec4(1, 1, 1, 0.5f));
-    return Sprite::Create(t);
-  };
   return m;
 }
 
+// Registered while the program starts, so every scene of the game finds its art by name.
+[[maybe_unused]] const bool kRegistered = [] {
+  for (auto& [name, make] : Makers()) ImageLibrary::Register(name, std::move(make));
+  return true;
+}();
+
 }  // namespace
-
-std::shared_ptr<Sprite> Get(std::string_view name) {
-  static auto makers = Makers();
-  static std::map<std::string, std::shared_ptr<Sprite>, std::less<>> made;
-  if (auto it = made.find(name); it != made.end()) return it->second;
-  auto mk = makers.find(name);
-  if (mk == makers.end()) {
-    Log::Warning("no interface art named \"{}\"", name);
-    return nullptr;
-  }
-  auto s = mk->second();
-  if (s->texture->name.empty()) s->texture->name = std::string(name);
-  made.emplace(std::string(name), s);
-  return s;
-}
-
-const std::vector<std::string_view>& Names() {
-  static const std::vector<std::string_view> names = {
-      "button", "button_green", "button_red", "button_blue", "panel", "panel_light", "star", "star_empty",
-      "slider_track", "slider_fill", "slider_handle", "slider_handle_vertical", "arrow_left", "arrow_right",
-      "arrow_up", "arrow_down", "play", "pause", "home", "retry", "lock", "coin", "hand", "horn", "brake",
-      "circle", "white", "particle_soft", "particle_spark", "particle_snow"};
-  return names;
-}
-
-}  // namespace InterfaceArt
