@@ -1,7 +1,15 @@
-// The same run gives the same world, bit for bit.
+// The same run gives the same world, bit for bit: twice in one process, and in every process and
+// build (release or sanitizer), as the hash stored here says.
 #include "PhysicsFixture.h"
 
 namespace {
+
+// The hash of RunHash(40) below. Replays and the autopilot's golden runs rest on a run giving the
+// same world in every process, which two runs in one process cannot show. A change that moves this
+// value (a physics constant, the step order, floating-point operations reordered) changes what
+// every recorded run plays back to, so it must update the value in the same commit and say there
+// why the world moved; a refactor that moves it has changed behaviour.
+constexpr std::uint64_t kStoredHash = 0x37ad7c9291d99c7full;
 
 // 10,000 steps: the train drives, brakes and drives again, the switch is thrown under way, a crate
 // is knocked off the line; then the world's hash.
@@ -29,8 +37,9 @@ std::uint64_t RunHash(float torque) {
 
 class DeterminismTest : public PhysicsTest {};
 
-TEST_F(DeterminismTest, TenThousandStepsHashTheSameTwice) {
+TEST_F(DeterminismTest, TenThousandStepsHashTheSameTwiceAndAsStored) {
   const std::uint64_t first = RunHash(40.0f);
+  EXPECT_EQ(first, kStoredHash) << std::hex << "0x" << first << ": the world no longer steps as it did";
   EXPECT_EQ(RunHash(40.0f), first);
   EXPECT_NE(RunHash(39.0f), first) << "the hash sees the difference a torque makes";
 }
