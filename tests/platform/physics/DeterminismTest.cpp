@@ -11,8 +11,8 @@ namespace {
 // why the world moved; a refactor that moves it has changed behaviour.
 constexpr std::uint64_t kStoredHash = 0x37ad7c9291d99c7full;
 
-// 10,000 steps: the train drives, brakes and drives again, the switch is thrown under way, a crate
-// is knocked off the line; then the world's hash.
+// 10,000 steps: the consist drives, brakes and drives again, the switch is thrown under way, a
+// crate is knocked off the line; then the world's hash.
 std::uint64_t RunHash(float torque) {
   Engine::Get().Reset();
   FixtureTrack track = BuildFixtureTrack();
@@ -20,11 +20,11 @@ std::uint64_t RunHash(float torque) {
   crate->transform().SetPosition({0.0f, 1.0f, 150.0f});
   crate->AddComponent<BoxCollider>(glm::vec3(1.0f));
   crate->AddComponent<Rigidbody>();
-  TrainBuilder* train = TrainBuilder::Create(DefaultTrainTemplate(1), {0.0f, 0.0f, 20.0f});
+  const TestConsist consist = BuildConsist({0.0f, 0.0f, 20.0f});
   for (int step = 0; step < 10000; ++step) {
     if (step == 400) track.ThrowSwitch(true);
     const bool braking = step > 1500 && step < 2500;
-    for (Rigidbody* w : train->wheels(0)) {
+    for (Rigidbody* w : consist.vehicles[0].wheels) {
       w->drag = braking ? 3.0f : 0.0f;
       if (!braking && glm::length(w->velocity()) < 25.0f) w->AddRelativeTorque({torque, 0.0f, 0.0f});
     }
