@@ -49,6 +49,8 @@ std::vector<glm::vec3> PhysicsWorld::Impl::PieceWorldPoints(const ShapeRec& s) c
   return out;
 }
 
+// Moves a guide onto another piece (0: none). A piece held by a guide stays solid while switched
+// off, so a switch thrown under a vehicle does not drop its wheels.
 void PhysicsWorld::Impl::Lock(GuideRec& g, RailNetwork::PieceId piece) {
   if (g.piece == piece) return;
   if (ShapeRec* old = Shape(g.pieceCollider)) {
@@ -68,6 +70,8 @@ void PhysicsWorld::Impl::Lock(GuideRec& g, RailNetwork::PieceId piece) {
   }
 }
 
+// Before each substep: the guide keeps its piece while its anchor is over it, else takes the
+// nearest enabled one within reach, else lets go.
 void PhysicsWorld::Impl::UpdateGuides() {
   for (auto& gp : guides) {
     if (!gp) continue;
