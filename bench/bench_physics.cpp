@@ -13,7 +13,7 @@
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/physics/RailLayout.h"
 #include "platform/physics/Rigidbody.h"
-#include "platform/physics/TrainBuilder.h"
+#include "train/TrainBuilder.h"
 
 namespace {
 

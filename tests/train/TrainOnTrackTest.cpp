@@ -7,8 +7,8 @@
 #include "platform/physics/Collision.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/RailLayout.h"
-#include "platform/physics/TrainBuilder.h"
 #include "platform/ui/Text.h"
+#include "train/TrainBuilder.h"
 #include "train/TrainWheelsScript.h"
 #include "train/TriggerPropertiesForTrain.h"
 

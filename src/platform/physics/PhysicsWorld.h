@@ -43,8 +43,9 @@ class PhysicsWorld {
 
   struct Settings {
     glm::vec3 gravity{0.0f, -9.81f, 0.0f};
-    // Three substeps keep a train of the default template upright through a 120 m curve at
-    // 30 m/s (two let light bodies roll by a few degrees); more solver iterations do not help.
+    // Three substeps keep a light two-axle vehicle (20 kg on wheelsets of 2 kg) upright through a
+    // 120 m curve at 30 m/s (two let light bodies roll by a few degrees); more solver iterations
+    // do not help.
     int substeps = 3;            // Bullet steps per engine step
     int solverIterations = 4;
     float sleepLinearSpeed = 0.1f;   // bodies slower than this (m/s and rad/s) for 2 s fall asleep

@@ -8,7 +8,7 @@
 //
 // A guide keeps the piece it is on until it has passed its end, even if that piece is switched
 // off meanwhile: a switch cannot be thrown under a vehicle. When it leaves a piece it takes the
-// nearest enabled one, which is how a thrown switch sends the train onto the branch.
+// nearest enabled one, which is how a thrown switch sends the vehicle onto the branch.
 //
 // Release() (a crash) removes the guides and the friction rule, so the vehicle leaves on the
 // tangent and tumbles; it stays released until Attach().

@@ -50,16 +50,16 @@ TEST_F(CollisionTest, ADroppedBoxReportsOneContactToBothSides) {
   EXPECT_LT(onBlock.contacts.at(0).normal.y, -0.99f);
 }
 
-TEST_F(CollisionTest, TheLocomotiveHitsAnObstacleOnTheTrack) {
+TEST_F(CollisionTest, TheLeadVehicleHitsAnObstacleOnTheTrack) {
   FixtureTrack track = BuildFixtureTrack();
-  TrainBuilder* train = TrainBuilder::Create(DefaultTrainTemplate(1), {0.0f, 0.0f, 20.0f});
-  GameObject* engine = train->vehicles()[0].body;
-  auto* log = engine->AddComponent<CollisionLog>();
+  const TestConsist consist = BuildConsist({0.0f, 0.0f, 20.0f});
+  GameObject* lead = consist.vehicles[0].body;
+  auto* log = lead->AddComponent<CollisionLog>();
   GameObject* obstacle = Box("Tractor", {0.0f, 2.5f, 60.0f}, {3.0f, 3.0f, 1.0f});  // near face at z 59.5
   obstacle->tag = "Obstacle";
   Steps(1);
-  for (Rigidbody* rb : {train->vehicles()[0].rigidbody, train->vehicles()[1].rigidbody}) rb->SetVelocity({0, 0, 10});
-  for (const auto& v : train->vehicles())
+  for (Rigidbody* rb : {consist.vehicles[0].rigidbody, consist.vehicles[1].rigidbody}) rb->SetVelocity({0, 0, 10});
+  for (const auto& v : consist.vehicles)
     for (Rigidbody* w : v.wheels) {
       w->SetVelocity({0, 0, 10});
       w->SetAngularVelocity({10.0f / 0.65f, 0.0f, 0.0f});
@@ -76,8 +76,8 @@ TEST_F(CollisionTest, TheLocomotiveHitsAnObstacleOnTheTrack) {
   ASSERT_GE(hit.contactCount(), 1);
   for (const ContactPoint& p : hit.contacts) {
     EXPECT_NEAR(p.point.z, 59.5f, 0.3f) << "on the obstacle's near face";
-    EXPECT_LT(p.normal.z, -0.9f) << "pushing the locomotive back";
-    EXPECT_EQ(p.thisCollider, engine->GetComponent<Collider>());
+    EXPECT_LT(p.normal.z, -0.9f) << "pushing the vehicle back";
+    EXPECT_EQ(p.thisCollider, lead->GetComponent<Collider>());
   }
   // The rails it rolls on are plain contacts of the wheels, never of the body.
   for (const Collision& c : log->hits) EXPECT_EQ(c.gameObject, obstacle);

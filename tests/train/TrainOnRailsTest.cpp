@@ -1,8 +1,9 @@
 // A locomotive and a car on the fixture track: speed, the curve, the switch, drag, the crash.
 #include <cmath>
 
-#include "PhysicsFixture.h"
+#include "platform/physics/PhysicsFixture.h"
 #include "platform/physics/RailGuide.h"
+#include "train/TrainBuilder.h"
 
 namespace {
 

@@ -1,11 +1,12 @@
 // Trains as data: a template read from scene data becomes bodies, wheelsets, guides and couplers.
 #include <nlohmann/json.hpp>
 
-#include "PhysicsFixture.h"
 #include "platform/core/Registry.h"
 #include "platform/physics/BallJoint.h"
 #include "platform/physics/HingeJoint.h"
+#include "platform/physics/PhysicsFixture.h"
 #include "platform/physics/RailGuide.h"
+#include "train/TrainBuilder.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Registry.h"
-#include "platform/physics/TrainTemplate.h"
+#include "train/TrainTemplate.h"
 
 class GameObject;
 class RailGuide;

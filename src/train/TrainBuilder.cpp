@@ -1,4 +1,4 @@
-#include "platform/physics/TrainBuilder.h"
+#include "train/TrainBuilder.h"
 
 #include <cmath>
 #include <nlohmann/json.hpp>
