@@ -15,7 +15,7 @@ void LevelButtonSteps::Click() {
 }
 
 void LevelButtonSteps::ShowInterstitialAd() {
-  if (AdManager* ads = AdManager::Instance()) ads->ShowInterstitial();
+  if (AdManager* ads = AdManager::Instance.get()) ads->ShowInterstitial();
 }
 
 void LevelButtonSteps::Run(ButtonStep step) {

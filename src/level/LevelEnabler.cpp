@@ -36,7 +36,7 @@ void LevelEnabler::OnButtonClick(const std::string& _str) {
 }
 
 void LevelEnabler::WatchVideoClick() {
-  if (AdManager* ads = AdManager::Instance()) ads->ShowRewarded();
+  if (AdManager* ads = AdManager::Instance.get()) ads->ShowRewarded();
   lvlenablepage = true;
 }
 

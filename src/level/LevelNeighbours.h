@@ -14,20 +14,10 @@
 
 namespace level_neighbours {
 
-// The neighbours publish themselves either as plain pointers or as handles; both read the same.
-template <class T>
-T* Live(T* p) {
-  return p;
-}
-template <class T>
-T* Live(const Handle<T>& h) {
-  return h.get();
-}
-
-inline SoundController* Sound() { return Live(SoundController::Instance); }
-inline CameraSmoothFollowWithRotation* Rig() { return Live(CameraSmoothFollowWithRotation::Instance); }
-inline TrainMovementScript* Train() { return Live(TrainMovementScript::Instance); }
-inline GameTimerHandler* Timer() { return Live(GameTimerHandler::Instance); }
+inline SoundController* Sound() { return SoundController::Instance.get(); }
+inline CameraSmoothFollowWithRotation* Rig() { return CameraSmoothFollowWithRotation::Instance.get(); }
+inline TrainMovementScript* Train() { return TrainMovementScript::Instance.get(); }
+inline GameTimerHandler* Timer() { return GameTimerHandler::Instance.get(); }
 
 inline Text* TextOf(GameObject* g) { return g ? g->GetComponent<Text>() : nullptr; }
 inline void SetText(GameObject* g, const std::string& s) {

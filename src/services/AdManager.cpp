@@ -8,23 +8,18 @@
 #include "platform/core/SceneManager.h"
 #include "platform/system/Application.h"
 
-AdManager* AdManager::Instance() {
-  if (!_instance) _instance = Engine::Get().FindObjectOfType<AdManager>();
-  return _instance.get();
-}
-
 void AdManager::Awake() {
   // Coming back to the first scene must not make a second controller.
-  if (AdManager* live = _instance.get(); live && live != this) {
+  if (AdManager* live = Instance.get(); live && live != this) {
     Engine::Get().Destroy(&gameObject());
     return;
   }
-  _instance = this;
+  Instance = this;
   if (!gameObject().transform().Parent()) Engine::Get().DontDestroyOnLoad(&gameObject());
 }
 
 void AdManager::OnDestroy() {
-  if (_instance.get() == this) _instance = nullptr;
+  if (Instance.get() == this) Instance = nullptr;
 }
 
 void AdManager::SetAdsReady(bool interstitial, bool rewarded) {

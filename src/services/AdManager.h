@@ -16,9 +16,8 @@ class GameObject;
 
 class AdManager : public Component {
  public:
-  static inline Handle<AdManager> _instance;
-  // The live controller; when none is stored, the first AdManager of the loaded scenes.
-  static AdManager* Instance();
+  // The live controller, set when it wakes in the first scene and kept across scene loads.
+  static inline Handle<AdManager> Instance;
 
   bool _testMode = true;
   std::string PackageName = "com.quorvane.ferrovale";

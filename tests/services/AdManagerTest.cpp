@@ -12,28 +12,30 @@ class AdManagerTest : public ::testing::Test {
   void SetUp() override { Engine::Get().Reset(); }
   void TearDown() override {
     Engine::Get().Reset();
-    AdManager::_instance = nullptr;
+    AdManager::Instance = nullptr;
   }
 };
 
 TEST_F(AdManagerTest, ASecondControllerRemovesItselfAndTheFirstSurvivesSceneLoads) {
   AdManager* first = Engine::Get().CreateObject("AdManager")->AddComponent<AdManager>();
-  EXPECT_EQ(AdManager::Instance(), first);
+  EXPECT_EQ(AdManager::Instance, first);
   GameObject* secondObject = Engine::Get().CreateObject("AdManager");
   secondObject->AddComponent<AdManager>();
   Engine::Get().Frame(0.02f);
-  EXPECT_EQ(AdManager::Instance(), first);
+  EXPECT_EQ(AdManager::Instance, first);
   EXPECT_EQ(Engine::Get().FindObjectsOfType<AdManager>().size(), 1u);
 
   Engine::Get().DestroySceneObjects();
-  EXPECT_EQ(AdManager::Instance(), first);
+  EXPECT_EQ(AdManager::Instance, first);
 }
 
-TEST_F(AdManagerTest, InstanceIsLookedUpWhenNoneIsStored) {
-  EXPECT_EQ(AdManager::Instance(), nullptr);
+TEST_F(AdManagerTest, InstanceIsTheAwakeControllerUntilItIsDestroyed) {
+  EXPECT_EQ(AdManager::Instance, nullptr);
   AdManager* ads = Engine::Get().CreateObject("Ads")->AddComponent<AdManager>();
-  AdManager::_instance = nullptr;
-  EXPECT_EQ(AdManager::Instance(), ads);
+  EXPECT_EQ(AdManager::Instance, ads);
+  Engine::Get().Destroy(&ads->gameObject());
+  Engine::Get().Frame(0.02f);
+  EXPECT_EQ(AdManager::Instance, nullptr);
 }
 
 TEST_F(AdManagerTest, ShowsOnlyALoadedAdAndSpendsIt) {
