@@ -60,7 +60,9 @@ std::optional<nlohmann::json> Parse(std::string_view text, bool ignoreComments, 
     error = "nested deeper than " + std::to_string(kMaxDepth) + " levels";
   } catch (const nlohmann::json::exception& e) {
     // parse_error for malformed text, out_of_range for a number no double can hold ("1e400").
+    // The parser quotes the token it stopped at, which may be a whole file of digits.
     error = e.what();
+    if (error.size() > kPreviewChars) error = error.substr(0, kPreviewChars) + "...";
   }
   return std::nullopt;
 }
