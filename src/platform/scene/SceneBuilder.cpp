@@ -491,7 +491,13 @@ void SceneBuilder::CheckFields(const TypeInfo& info, const json& fields, Scope* 
       Error("unknown field " + Quote(key));
       continue;
     }
-    field->set(*Probe(info), value, *this);
+    // A converter that trips over a value it did not expect is that value's error, not the end
+    // of the program; the build never runs converters on data the check did not pass.
+    try {
+      field->set(*Probe(info), value, *this);
+    } catch (const json::exception& e) {
+      Error(std::string("cannot read the value: ") + e.what());
+    }
   }
 }
 
