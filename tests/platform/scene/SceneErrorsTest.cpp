@@ -60,6 +60,10 @@ const BrokenCase kBroken[] = {
     {"Broken/WholeRealBeyondInt", {"field \"m_iCount\": ", "expected an integer from -2147483648 to 2147483647"}},
     {"Broken/NumberBeyondFloat", {"field \"m_fSpeed\": ", "number out of range, got 1e+300"}},
     {"Broken/BoolBeyondInt", {"field \"m_bFlag\": ", "expected true or false, got 4294967296"}},
+    // A converter that throws on a value it did not expect reports it instead of ending the game.
+    {"Broken/CarelessConverter",
+     {"object \"Depot\", component \"CarelessProbe\", field \"m_Value\": ", "cannot read the value",
+      "type must be string"}},
 };
 
 class BrokenSceneTest : public SceneTest, public ::testing::WithParamInterface<BrokenCase> {};
