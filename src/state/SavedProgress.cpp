@@ -5,17 +5,67 @@
 
 #include "platform/core/Log.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "platform/prefs/PrefsStore.h"
 #include "state/GlobalVariables.h"
+
+namespace {
+
+using Int = std::numeric_limits<std::int32_t>;
+
+// An integer progress key, read soundly: a value outside [lo, hi] is clamped into it; a key that
+// holds text reads as the number the text spells, or as `absent` when it spells none; a key that
+// holds both kinds reads as its integer. Whatever was read is written back in that sound form, so
+// the next write of the key starts from it and the old value is never silently lost. An absent key
+// reads as `absent` and stays absent.
+std::int32_t ReadInt(const std::string& key, std::int32_t absent, std::int32_t lo, std::int32_t hi) {
+  PrefsStore& store = PlayerPrefs::Store();
+  std::int32_t read = absent;
+  switch (store.KindOf(key)) {
+    case PrefsStore::Kind::Absent:
+      return absent;
+    case PrefsStore::Kind::Int:
+    case PrefsStore::Kind::Both:
+      read = store.GetInt(key, absent);
+      break;
+    case PrefsStore::Kind::String:
+      read = PrefsStore::ParseInt(store.GetString(key)).value_or(absent);
+      break;
+  }
+  const std::int32_t sound = std::clamp(read, lo, hi);
+  if (store.KindOf(key) != PrefsStore::Kind::Int || sound != read) {
+    Log::Warning("progress: \"{}\" did not hold a sound value; read as {}", key, sound);
+    store.SetInt(key, sound);
+  }
+  return sound;
+}
+
+// The unlocked-train string in its sound form: one character per train, each '0' or '1'. A string
+// that breaks that is cut or padded with '0' to the number of trains, other characters read as
+// '0', and train 1, which every player owns, as '1'.
+std::string SoundTrainString(std::string flags) {
+  const auto trains = static_cast<std::size_t>(std::max(GlobalVariables::iTotalTrainsAvalaiable, 0));
+  const bool sound = flags.size() == trains && flags.find_first_not_of("01") == std::string::npos;
+  if (sound) return flags;
+  flags.resize(trains, '0');
+  for (char& c : flags)
+    if (c != '1') c = '0';
+  if (!flags.empty()) flags[0] = '1';
+  return flags;
+}
+
+std::int32_t MaxStarTotal() { return 3 * std::max(GlobalVariables::iTotalLevels, 0); }
+
+}  // namespace
 
 std::string SavedProgress::LevelStarsKey(int level) {
   return GlobalVariables::sStarsGainedInEachLevel + std::to_string(level);
 }
 
-std::int32_t SavedProgress::LevelStars(int level) { return PlayerPrefs::GetInt(LevelStarsKey(level)); }
+std::int32_t SavedProgress::LevelStars(int level) { return ReadInt(LevelStarsKey(level), 0, 0, 3); }
 
 std::int32_t SavedProgress::RecordLevelResult(int level, int stars) {
   const std::string key = LevelStarsKey(level);
-  std::int32_t best = PlayerPrefs::GetInt(key);
+  std::int32_t best = LevelStars(level);
   if (best < stars) {
     best = stars;
     PlayerPrefs::SetInt(key, best);
@@ -27,14 +77,13 @@ std::int32_t SavedProgress::RecordLevelResult(int level, int stars) {
 std::int32_t SavedProgress::RecomputeTotalStars() {
   std::int64_t sum = 0;
   for (int level = 1; level <= GlobalVariables::iTotalLevels; ++level) sum += LevelStars(level);
-  // Records are trusted as stored; a damaged store must not wrap the total round to a negative.
-  const auto total = static_cast<std::int32_t>(
-      std::clamp<std::int64_t>(sum, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+  // Every record is read as 0..3, so the sum of at most iTotalLevels of them fits.
+  const auto total = static_cast<std::int32_t>(std::clamp<std::int64_t>(sum, 0, MaxStarTotal()));
   PlayerPrefs::SetInt(GlobalVariables::sTotalStarsGained, total);
   return total;
 }
 
-std::int32_t SavedProgress::TotalStars() { return PlayerPrefs::GetInt(GlobalVariables::sTotalStarsGained); }
+std::int32_t SavedProgress::TotalStars() { return ReadInt(GlobalVariables::sTotalStarsGained, 0, 0, MaxStarTotal()); }
 
 std::int32_t SavedProgress::AdvanceLevelPointer(int completedLevel) {
   const std::int64_t next = static_cast<std::int64_t>(completedLevel) + 1;
@@ -45,18 +94,22 @@ std::int32_t SavedProgress::AdvanceLevelPointer(int completedLevel) {
 }
 
 std::int32_t SavedProgress::LevelPointer(std::int32_t fallback) {
-  return PlayerPrefs::GetInt(kTotalLevelsToUnlock, fallback);
+  return ReadInt(kTotalLevelsToUnlock, fallback, 0, std::max(GlobalVariables::iTotalLevels, 0));
 }
 
 std::int32_t SavedProgress::EnsureUnlockedLevelsCount() {
   if (!PlayerPrefs::HasKey(GlobalVariables::sTotalUnlockedLevels)) {
     PlayerPrefs::SetInt(GlobalVariables::sTotalUnlockedLevels, 1);
   }
-  return PlayerPrefs::GetInt(GlobalVariables::sTotalUnlockedLevels);
+  return UnlockedLevelsCount();
+}
+
+std::int32_t SavedProgress::UnlockedLevelsCount() {
+  return ReadInt(GlobalVariables::sTotalUnlockedLevels, 0, 1, std::max(GlobalVariables::iTotalLevels, 1));
 }
 
 std::int32_t SavedProgress::RaiseUnlockedLevelsCount(int count) {
-  const std::int32_t stored = PlayerPrefs::GetInt(GlobalVariables::sTotalUnlockedLevels);
+  const std::int32_t stored = UnlockedLevelsCount();
   if (count <= stored) return stored;
   PlayerPrefs::SetInt(GlobalVariables::sTotalUnlockedLevels, count);
   return count;
@@ -66,7 +119,18 @@ std::string SavedProgress::UnlockedTrainString() {
   if (!PlayerPrefs::HasKey(GlobalVariables::sTrainsUnlockedString)) {
     PlayerPrefs::SetString(GlobalVariables::sTrainsUnlockedString, kDefaultTrainString);
   }
-  return PlayerPrefs::GetString(GlobalVariables::sTrainsUnlockedString);
+  PrefsStore& store = PlayerPrefs::Store();
+  // A key holding an integer has no flags to read: it reads as the fresh installation's string.
+  const std::string stored = store.KindOf(GlobalVariables::sTrainsUnlockedString) == PrefsStore::Kind::Int
+                                 ? std::string(kDefaultTrainString)
+                                 : store.GetString(GlobalVariables::sTrainsUnlockedString);
+  const std::string flags = SoundTrainString(stored);
+  if (store.KindOf(GlobalVariables::sTrainsUnlockedString) != PrefsStore::Kind::String || flags != stored) {
+    Log::Warning("progress: \"{}\" did not hold one '0' or '1' per train; read as {}",
+                 GlobalVariables::sTrainsUnlockedString, flags);
+    store.SetString(GlobalVariables::sTrainsUnlockedString, flags);
+  }
+  return flags;
 }
 
 bool SavedProgress::IsTrainUnlocked(int trainNumber) {
@@ -97,7 +161,9 @@ bool SavedProgress::UnlockTrain(int trainNumber) {
   return true;
 }
 
-std::int32_t SavedProgress::UnlockedTrainCount() { return PlayerPrefs::GetInt(GlobalVariables::sTotalTrainsUnlocked); }
+std::int32_t SavedProgress::UnlockedTrainCount() {
+  return ReadInt(GlobalVariables::sTotalTrainsUnlocked, 0, 0, std::max(GlobalVariables::iTotalTrainsAvalaiable, 0));
+}
 
 bool SavedProgress::SyncAllTrainsUnlocked() {
   const int trains = GlobalVariables::iTotalTrainsAvalaiable;
@@ -110,12 +176,12 @@ bool SavedProgress::SyncAllTrainsUnlocked() {
   return false;
 }
 
-std::int32_t SavedProgress::Coins() { return PlayerPrefs::GetInt(GlobalVariables::sTotalCoinsAvaliable); }
+// A balance is never below zero (spending is refused below the price).
+std::int32_t SavedProgress::Coins() { return ReadInt(GlobalVariables::sTotalCoinsAvaliable, 0, 0, Int::max()); }
 
 std::int32_t SavedProgress::AddCoins(std::int32_t amount) {
   const std::int64_t sum = static_cast<std::int64_t>(Coins()) + amount;
-  const auto balance = static_cast<std::int32_t>(
-      std::clamp<std::int64_t>(sum, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+  const auto balance = static_cast<std::int32_t>(std::clamp<std::int64_t>(sum, 0, Int::max()));
   PlayerPrefs::SetInt(GlobalVariables::sTotalCoinsAvaliable, balance);
   return balance;
 }
@@ -133,7 +199,7 @@ bool SavedProgress::SpendCoins(std::int32_t price) {
 
 void SavedProgress::SetCoins(std::int32_t balance) { PlayerPrefs::SetInt(GlobalVariables::sTotalCoinsAvaliable, balance); }
 
-bool SavedProgress::IsSoundMuted() { return PlayerPrefs::GetInt(GlobalVariables::sSoundsString) == 1; }
+bool SavedProgress::IsSoundMuted() { return ReadInt(GlobalVariables::sSoundsString, 0, Int::min(), Int::max()) == 1; }
 
 std::int32_t SavedProgress::ToggleSound() {
   const std::int32_t next = IsSoundMuted() ? 0 : 1;
@@ -146,10 +212,10 @@ void SavedProgress::ChooseToRate() { PlayerPrefs::SetInt(GlobalVariables::_sRati
 void SavedProgress::DeclineToRate() { PlayerPrefs::SetInt(GlobalVariables::_sRatingCancel, 1); }
 
 bool SavedProgress::IsGameplayRatePopUpSuppressed() {
-  return PlayerPrefs::GetInt(GlobalVariables::_sRatingString) == 1 ||
-         PlayerPrefs::GetInt(GlobalVariables::_sRatingCancel) == 1;
+  return IsLevelSelectionRatePopUpSuppressed() ||
+         ReadInt(GlobalVariables::_sRatingCancel, 0, Int::min(), Int::max()) == 1;
 }
 
 bool SavedProgress::IsLevelSelectionRatePopUpSuppressed() {
-  return PlayerPrefs::GetInt(GlobalVariables::_sRatingString) == 1;
+  return ReadInt(GlobalVariables::_sRatingString, 0, Int::min(), Int::max()) == 1;
 }

@@ -7,7 +7,19 @@
 //     only its own character;
 //   - the unlocked-train string and count agree after every all-trains check;
 //   - the unlocked level count never decreases.
-// All reads and writes use the seven PlayerPrefs operations; absent keys read as their defaults.
+// Absent keys read as their defaults.
+//
+// A stored value that breaks its key's encoding (a damaged or hand-edited store) is read in a sound
+// form and written back in it the first time it is read, so one bad key never costs the rest:
+//   - a level's stars are clamped to 0..3, the star total to 0..3 per level, the unlocked level
+//     count to 1..iTotalLevels, the level pointer to 0..iTotalLevels, the unlocked-train count to
+//     0..iTotalTrainsAvalaiable, and a coin balance to 0 and above (the sound and rating flags
+//     take any integer);
+//   - an integer key holding text reads as the number the text spells ("5000" as 5000), otherwise
+//     as the key's default; one holding both kinds reads as its integer;
+//   - the unlocked-train string is cut or padded with '0' to one character per train, any other
+//     character reads as '0', and train 1 (owned by everyone) as '1'; an integer there reads as
+//     the fresh installation's string.
 #include <cstdint>
 #include <string>
 
@@ -43,6 +55,8 @@ class SavedProgress {
   static std::int32_t LevelPointer(std::int32_t fallback = 0);
   // The unlocked level count; stores 1 first when it is absent (the first visit to level selection).
   static std::int32_t EnsureUnlockedLevelsCount();
+  // The stored unlocked level count (0 when absent).
+  static std::int32_t UnlockedLevelsCount();
   // Raises the unlocked level count to `count`; a lower value changes nothing. Returns the count.
   static std::int32_t RaiseUnlockedLevelsCount(int count);
 
@@ -63,7 +77,8 @@ class SavedProgress {
 
   // --- Coins ---------------------------------------------------------------------------------------
   static std::int32_t Coins();
-  // Adds `amount` to the balance (saturating instead of wrapping round) and returns the new one.
+  // Adds `amount` to the balance (saturating at 0 and the largest balance instead of wrapping
+  // round) and returns the new one.
   static std::int32_t AddCoins(std::int32_t amount);
   // Takes `price` from the balance; refused (false, nothing written) when the balance is below it.
   static bool SpendCoins(std::int32_t price);

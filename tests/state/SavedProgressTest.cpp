@@ -1,12 +1,15 @@
 #include "state/SavedProgress.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
+#include <functional>
 #include <limits>
 #include <string>
 
 #include "StateTestSupport.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "platform/prefs/PrefsStore.h"
 #include "state/GlobalVariables.h"
 
 namespace {
@@ -229,6 +232,129 @@ TEST_F(ProgressTest, ProgressSurvivesReopeningTheStore) {
   EXPECT_EQ(SavedProgress::TotalStars(), 2);
   EXPECT_EQ(SavedProgress::LevelPointer(), 4);
   EXPECT_TRUE(SavedProgress::IsTrainUnlocked(2));
+}
+
+// A key holding a value that breaks its encoding, how the game reads it, and the sound value that
+// must be in the store afterwards (written back, so the next change starts from it).
+struct DamagedKeyCase {
+  const char* name;
+  const char* key;
+  std::function<void()> store;
+  std::function<std::int32_t()> read;
+  std::int32_t expected;
+};
+
+const DamagedKeyCase kDamagedKeys[] = {
+    {"StarsAboveThree", "StarsGainedInEachLevel4", [] { PlayerPrefs::SetInt("StarsGainedInEachLevel4", 7); },
+     [] { return SavedProgress::LevelStars(4); }, 3},
+    {"NegativeStars", "StarsGainedInEachLevel4", [] { PlayerPrefs::SetInt("StarsGainedInEachLevel4", -2); },
+     [] { return SavedProgress::LevelStars(4); }, 0},
+    {"StarsAsText", "StarsGainedInEachLevel4", [] { PlayerPrefs::SetString("StarsGainedInEachLevel4", "2"); },
+     [] { return SavedProgress::LevelStars(4); }, 2},
+    {"StarTotalBeyondAllLevels", "TotalStarsGainedInAllLevels",
+     [] { PlayerPrefs::SetInt("TotalStarsGainedInAllLevels", 900); }, [] { return SavedProgress::TotalStars(); }, 150},
+    // The old value, kept as text, is read as that number instead of being replaced by 0.
+    {"BalanceAsText", "CoinsAvalaibleInGame", [] { PlayerPrefs::SetString("CoinsAvalaibleInGame", "5000"); },
+     [] { return SavedProgress::Coins(); }, 5000},
+    {"BalanceAsWords", "CoinsAvalaibleInGame", [] { PlayerPrefs::SetString("CoinsAvalaibleInGame", "lots"); },
+     [] { return SavedProgress::Coins(); }, 0},
+    {"NegativeBalance", "CoinsAvalaibleInGame", [] { PlayerPrefs::SetInt("CoinsAvalaibleInGame", -40); },
+     [] { return SavedProgress::Coins(); }, 0},
+    {"BalanceTextBeyond32Bits", "CoinsAvalaibleInGame",
+     [] { PlayerPrefs::SetString("CoinsAvalaibleInGame", "1099511627776"); }, [] { return SavedProgress::Coins(); },
+     std::numeric_limits<std::int32_t>::max()},
+    {"UnlockedLevelsAboveFifty", "UnloackedLevelsCount", [] { PlayerPrefs::SetInt("UnloackedLevelsCount", 99); },
+     [] { return SavedProgress::EnsureUnlockedLevelsCount(); }, 50},
+    {"UnlockedLevelsZero", "UnloackedLevelsCount", [] { PlayerPrefs::SetInt("UnloackedLevelsCount", 0); },
+     [] { return SavedProgress::EnsureUnlockedLevelsCount(); }, 1},
+    {"LevelPointerAsText", "TotalLevelsToUnlock", [] { PlayerPrefs::SetString("TotalLevelsToUnlock", " 12 "); },
+     [] { return SavedProgress::LevelPointer(); }, 12},
+    {"LevelPointerAboveFifty", "TotalLevelsToUnlock", [] { PlayerPrefs::SetInt("TotalLevelsToUnlock", 51); },
+     [] { return SavedProgress::LevelPointer(); }, 50},
+    {"TrainCountAboveTwenty", "UnlockedTrainCount", [] { PlayerPrefs::SetInt("UnlockedTrainCount", 25); },
+     [] { return SavedProgress::UnlockedTrainCount(); }, 20},
+    {"SoundSwitchAsText", "CheckForSounds", [] { PlayerPrefs::SetString("CheckForSounds", "1"); },
+     [] { return SavedProgress::IsSoundMuted() ? 1 : 0; }, 1},
+    {"RatingFlagAsText", "DoneWithRating", [] { PlayerPrefs::SetString("DoneWithRating", "1"); },
+     [] { return SavedProgress::IsLevelSelectionRatePopUpSuppressed() ? 1 : 0; }, 1},
+};
+
+class DamagedKey : public ProgressTest, public ::testing::WithParamInterface<DamagedKeyCase> {};
+
+TEST_P(DamagedKey, ReadsSoundlyAndIsWrittenBackSound) {
+  const DamagedKeyCase& c = GetParam();
+  c.store();
+  state_test::LogCapture log;
+  EXPECT_EQ(c.read(), c.expected);
+  EXPECT_EQ(PlayerPrefs::Store().KindOf(c.key), PrefsStore::Kind::Int);
+  EXPECT_EQ(PlayerPrefs::GetInt(c.key, -1), c.expected);
+  EXPECT_TRUE(log.Has(Log::Level::Warning, c.key));
+  // Read again, the value is sound and nothing more is said.
+  state_test::LogCapture again;
+  EXPECT_EQ(c.read(), c.expected);
+  EXPECT_TRUE(again.At(Log::Level::Warning).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DamagedKey, ::testing::ValuesIn(kDamagedKeys),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ProgressTest, AnIntegerKeyHoldingBothKindsReadsAsItsInteger) {
+  PlayerPrefs::Close();
+  const std::string path = (dir_.path() / "prefs.sqlite").string();
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db,
+                         "PRAGMA ignore_check_constraints = 1;"
+                         "INSERT INTO prefs VALUES ('CoinsAvalaibleInGame', 700, 'seven hundred');",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
+  PlayerPrefs::Open(path);
+  EXPECT_EQ(SavedProgress::AddCoins(500), 1200);
+  EXPECT_EQ(PlayerPrefs::Store().KindOf("CoinsAvalaibleInGame"), PrefsStore::Kind::Int);
+}
+
+struct TrainStringCase {
+  const char* name;
+  std::function<void()> store;
+  const char* expected;
+};
+
+const TrainStringCase kTrainStrings[] = {
+    {"TooShort", [] { PlayerPrefs::SetString("UnlockedTrainString", "1101"); }, "11010000000000000000"},
+    {"TooLong", [] { PlayerPrefs::SetString("UnlockedTrainString", "1000000000000000000111"); },
+     "10000000000000000001"},
+    {"OtherCharacters", [] { PlayerPrefs::SetString("UnlockedTrainString", "1x1?000000000000000 "); },
+     "10100000000000000000"},
+    // Train 1 belongs to every player, whatever a damaged string says.
+    {"EmptyString", [] { PlayerPrefs::SetString("UnlockedTrainString", ""); }, "10000000000000000000"},
+    {"AnInteger", [] { PlayerPrefs::SetInt("UnlockedTrainString", 11); }, "10000000000000000000"},
+};
+
+class DamagedTrainString : public ProgressTest, public ::testing::WithParamInterface<TrainStringCase> {};
+
+TEST_P(DamagedTrainString, IsRepairedToOneFlagPerTrain) {
+  GetParam().store();
+  state_test::LogCapture log;
+  EXPECT_EQ(SavedProgress::UnlockedTrainString(), GetParam().expected);
+  EXPECT_EQ(PlayerPrefs::GetString("UnlockedTrainString"), GetParam().expected);
+  EXPECT_TRUE(log.Has(Log::Level::Warning, "UnlockedTrainString"));
+  EXPECT_TRUE(SavedProgress::IsTrainUnlocked(1));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DamagedTrainString, ::testing::ValuesIn(kTrainStrings),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ProgressTest, SoundValuesAreReadWithoutWritesOrWarnings) {
+  PlayerPrefs::SetInt("StarsGainedInEachLevel4", 3);
+  PlayerPrefs::SetInt("CoinsAvalaibleInGame", 0);
+  PlayerPrefs::SetString("UnlockedTrainString", "00000000000000000000");
+  state_test::LogCapture log;
+  EXPECT_EQ(SavedProgress::LevelStars(4), 3);
+  EXPECT_EQ(SavedProgress::Coins(), 0);
+  // Twenty flags are sound even with train 1's cleared: only a broken string is repaired.
+  EXPECT_EQ(SavedProgress::UnlockedTrainString(), "00000000000000000000");
+  EXPECT_TRUE(log.At(Log::Level::Warning).empty());
 }
 
 }  // namespace

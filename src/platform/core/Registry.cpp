@@ -1,9 +1,14 @@
 #include "platform/core/Registry.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
+#include <limits>
+#include <optional>
+#include <utility>
 #include <nlohmann/json.hpp>
 
+#include "platform/core/JsonInput.h"
 #include "platform/core/Log.h"
 
 using nlohmann::json;
@@ -19,33 +24,52 @@ bool ReadNumber(const json& j, FieldContext& ctx, double& out) {
     out = j.get<bool>() ? 1.0 : 0.0;
     return true;
   }
-  ctx.Error("expected a number, got " + j.dump());
+  ctx.Error("expected a number, got " + JsonInput::Preview(j));
   return false;
 }
 
 template <class I>
 void ReadIntegral(const json& j, FieldContext& ctx, I& out) {
-  if (j.is_number_integer() || j.is_number_unsigned()) {
-    out = j.get<I>();
+  if (!j.is_number()) {
+    ctx.Error("expected an integer, got " + JsonInput::Preview(j));
     return;
   }
-  if (j.is_number_float() && j.get<double>() == static_cast<double>(static_cast<long long>(j.get<double>()))) {
-    out = static_cast<I>(j.get<double>());
+  // The range is checked before the cast: 4294967299 read into an int must not become 3.
+  const std::optional<std::int64_t> whole = JsonInput::WholeNumber(j);
+  if (whole && std::in_range<I>(*whole)) {
+    out = static_cast<I>(*whole);
     return;
   }
-  ctx.Error("expected an integer, got " + j.dump());
+  if (j.is_number_float() && !whole && j.get<double>() != std::trunc(j.get<double>())) {
+    ctx.Error("expected an integer, got " + JsonInput::Preview(j));
+    return;
+  }
+  ctx.Error(fmt::format("expected an integer from {} to {}, got {}", std::numeric_limits<I>::min(),
+                        std::numeric_limits<I>::max(), JsonInput::Preview(j)));
+}
+
+// A number into a float: one beyond float's range would have no value there.
+bool ReadFloat(const json& j, FieldContext& ctx, float& out) {
+  double d = 0;
+  if (!ReadNumber(j, ctx, d)) return false;
+  if (!(std::fabs(d) <= static_cast<double>(std::numeric_limits<float>::max()))) {
+    ctx.Error("number out of range, got " + JsonInput::Preview(j));
+    return false;
+  }
+  out = static_cast<float>(d);
+  return true;
 }
 
 template <int N, class V>
 void ReadVector(const json& j, FieldContext& ctx, V& out) {
   if (!j.is_array() || j.size() != N) {
-    ctx.Error("expected an array of " + std::to_string(N) + " numbers, got " + j.dump());
+    ctx.Error("expected an array of " + std::to_string(N) + " numbers, got " + JsonInput::Preview(j));
     return;
   }
   for (int i = 0; i < N; ++i) {
-    double d = 0;
-    if (!ReadNumber(j[static_cast<size_t>(i)], ctx, d)) return;
-    out[i] = static_cast<float>(d);
+    float f = 0;
+    if (!ReadFloat(j[static_cast<size_t>(i)], ctx, f)) return;
+    out[i] = f;
   }
 }
 
@@ -61,32 +85,32 @@ int HexDigit(char c) {
 void FieldCodec<bool>::Read(const json& j, FieldContext& ctx, bool& out) {
   if (j.is_boolean()) {
     out = j.get<bool>();
-  } else if (j.is_number_integer() && (j.get<int>() == 0 || j.get<int>() == 1)) {
-    out = j.get<int>() == 1;
+  } else if (const auto n = j.is_number_integer() ? JsonInput::WholeNumber(j) : std::nullopt; n && (*n == 0 || *n == 1)) {
+    out = *n == 1;
   } else {
-    ctx.Error("expected true or false, got " + j.dump());
+    ctx.Error("expected true or false, got " + JsonInput::Preview(j));
   }
 }
 void FieldCodec<int>::Read(const json& j, FieldContext& ctx, int& out) { ReadIntegral(j, ctx, out); }
 void FieldCodec<long>::Read(const json& j, FieldContext& ctx, long& out) { ReadIntegral(j, ctx, out); }
 void FieldCodec<long long>::Read(const json& j, FieldContext& ctx, long long& out) { ReadIntegral(j, ctx, out); }
 void FieldCodec<unsigned>::Read(const json& j, FieldContext& ctx, unsigned& out) {
-  if (j.is_number_integer() && j.get<long long>() < 0) {
-    ctx.Error("expected a non-negative integer, got " + j.dump());
+  if (j.is_number_integer() && !j.is_number_unsigned() && j.get<std::int64_t>() < 0) {
+    ctx.Error("expected a non-negative integer, got " + JsonInput::Preview(j));
     return;
   }
   ReadIntegral(j, ctx, out);
 }
 void FieldCodec<float>::Read(const json& j, FieldContext& ctx, float& out) {
-  double d = 0;
-  if (ReadNumber(j, ctx, d)) out = static_cast<float>(d);
+  float f = 0;
+  if (ReadFloat(j, ctx, f)) out = f;
 }
 void FieldCodec<double>::Read(const json& j, FieldContext& ctx, double& out) { ReadNumber(j, ctx, out); }
 void FieldCodec<std::string>::Read(const json& j, FieldContext& ctx, std::string& out) {
   if (j.is_string()) {
     out = j.get<std::string>();
   } else {
-    ctx.Error("expected a string, got " + j.dump());
+    ctx.Error("expected a string, got " + JsonInput::Preview(j));
   }
 }
 void FieldCodec<glm::vec2>::Read(const json& j, FieldContext& ctx, glm::vec2& out) { ReadVector<2>(j, ctx, out); }
@@ -103,7 +127,7 @@ void FieldCodec<glm::quat>::Read(const json& j, FieldContext& ctx, glm::quat& ou
     ReadVector<4>(j, ctx, v);
     out = glm::normalize(glm::quat(v.w, v.x, v.y, v.z));
   } else {
-    ctx.Error("expected Euler angles [x, y, z] or a quaternion [x, y, z, w], got " + j.dump());
+    ctx.Error("expected Euler angles [x, y, z] or a quaternion [x, y, z, w], got " + JsonInput::Preview(j));
   }
 }
 
@@ -126,20 +150,18 @@ void FieldCodec<Color>::Read(const json& j, FieldContext& ctx, Color& out) {
         }
       }
     }
-    ctx.Error("expected a colour \"#rrggbb\" or \"#rrggbbaa\", got " + j.dump());
+    ctx.Error("expected a colour \"#rrggbb\" or \"#rrggbbaa\", got " + JsonInput::Preview(j));
     return;
   }
   if (j.is_array() && (j.size() == 3 || j.size() == 4)) {
     float c[4] = {1, 1, 1, 1};
     for (size_t i = 0; i < j.size(); ++i) {
-      double d = 0;
-      if (!ReadNumber(j[i], ctx, d)) return;
-      c[i] = static_cast<float>(d);
+      if (!ReadFloat(j[i], ctx, c[i])) return;
     }
     out = Color(c[0], c[1], c[2], c[3]);
     return;
   }
-  ctx.Error("expected a colour [r, g, b(, a)], got " + j.dump());
+  ctx.Error("expected a colour [r, g, b(, a)], got " + JsonInput::Preview(j));
 }
 
 void FieldCodec<GameObject*>::Read(const json& j, FieldContext& ctx, GameObject*& out) {
@@ -170,7 +192,7 @@ namespace registry_detail {
 
 bool ExpectArray(const json& j, FieldContext& ctx) {
   if (j.is_array()) return true;
-  ctx.Error("expected an array, got " + j.dump());
+  ctx.Error("expected an array, got " + JsonInput::Preview(j));
   return false;
 }
 

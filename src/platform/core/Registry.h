@@ -22,6 +22,7 @@
 #include <type_traits>
 #include <typeindex>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Color.h"
@@ -79,9 +80,12 @@ void ResolveComponent(const nlohmann::json& ref, FieldContext& ctx, std::functio
 template <class E>
 struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
   static void Read(const nlohmann::json& j, FieldContext& ctx, E& out) {
-    long long v = 0;
+    // A bad value leaves the field as it was; one beyond the enumeration's type is refused.
+    using U = std::underlying_type_t<E>;
+    long long v = static_cast<long long>(static_cast<U>(out));
     registry_detail::ReadEnum(j, ctx, v);
-    out = static_cast<E>(v);
+    if (std::in_range<U>(v)) out = static_cast<E>(static_cast<U>(v));
+    else ctx.Error("expected one of the enumeration's values, got " + std::to_string(v));
   }
 };
 

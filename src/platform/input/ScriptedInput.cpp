@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <limits>
+#include <optional>
 #include <set>
 #include <sstream>
 
+#include "platform/core/JsonInput.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 
@@ -101,16 +104,18 @@ std::string_view TargetField(Target t) {
 }
 
 bool ReadPoint(const json& j, glm::vec2& out) {
-  if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number()) return false;
-  out = {j[0].get<float>(), j[1].get<float>()};
+  if (!j.is_array() || j.size() != 2) return false;
+  const auto x = JsonInput::Float(j[0]), y = JsonInput::Float(j[1]);
+  if (!x || !y) return false;
+  out = {*x, *y};
   return true;
 }
 
-bool IsWholeNumber(const json& j) {
-  if (j.is_number_integer()) return true;
-  if (!j.is_number_float()) return false;
-  const double d = j.get<double>();
-  return d == static_cast<double>(static_cast<std::int64_t>(d));
+// A whole number within [lo, hi], however the file writes it.
+std::optional<std::int64_t> WholeNumberIn(const json& j, std::int64_t lo, std::int64_t hi) {
+  const auto n = JsonInput::WholeNumber(j);
+  if (!n || *n < lo || *n > hi) return std::nullopt;
+  return n;
 }
 
 // Checks one entry; problems go to `problems` without the "file: entry n" prefix.
@@ -132,8 +137,9 @@ ScriptEvent ReadEntry(const json& j, std::vector<std::string>& problems) {
     if (!j["t"].is_number() || j["t"].get<double>() < 0.0) problems.push_back("\"t\" must be a number of seconds >= 0");
     else e.time = j["t"].get<double>();
   } else {
-    if (!IsWholeNumber(j["frame"]) || j["frame"].get<double>() < 0.0) problems.push_back("\"frame\" must be a whole number >= 0");
-    else e.frame = static_cast<std::int64_t>(j["frame"].get<double>());
+    const auto frame = WholeNumberIn(j["frame"], 0, std::numeric_limits<std::int64_t>::max());
+    if (!frame) problems.push_back("\"frame\" must be a whole number >= 0");
+    else e.frame = *frame;
   }
 
   int targets = 0;
@@ -183,8 +189,8 @@ ScriptEvent ReadEntry(const json& j, std::vector<std::string>& problems) {
   const bool drag = e.target == Target::Element && e.action == Action::Drag;
   if (j.contains("value")) {
     if (!drag) problems.push_back("\"value\" belongs to element drags only");
-    else if (!j["value"].is_number()) problems.push_back("\"value\" must be a number");
-    else e.value = j["value"].get<float>();
+    else if (const auto value = JsonInput::Float(j["value"])) e.value = *value;
+    else problems.push_back("\"value\" must be a number");
   } else if (drag) {
     problems.push_back("a drag needs \"value\": the slider value to drag to");
   }
@@ -195,15 +201,15 @@ ScriptEvent ReadEntry(const json& j, std::vector<std::string>& problems) {
   }
   if (j.contains("finger")) {
     if (e.target != Target::Touch) problems.push_back("\"finger\" belongs to touches only");
-    else if (!j["finger"].is_number_integer() || j["finger"].get<int>() < 0 || j["finger"].get<int>() > 9)
+    else if (!j["finger"].is_number_integer() || !WholeNumberIn(j["finger"], 0, 9))
       problems.push_back("\"finger\" must be a whole number from 0 to 9");
-    else e.finger = j["finger"].get<int>();
+    else e.finger = static_cast<int>(*WholeNumberIn(j["finger"], 0, 9));
   }
   if (j.contains("button")) {
     if (e.target != Target::Mouse) problems.push_back("\"button\" belongs to mouse events only");
-    else if (!j["button"].is_number_integer() || j["button"].get<int>() < 0 || j["button"].get<int>() > 2)
+    else if (!j["button"].is_number_integer() || !WholeNumberIn(j["button"], 0, 2))
       problems.push_back("\"button\" must be 0 (left), 1 (right) or 2 (middle)");
-    else e.button = j["button"].get<int>();
+    else e.button = static_cast<int>(*WholeNumberIn(j["button"], 0, 2));
   }
   return e;
 }
@@ -237,13 +243,13 @@ bool ScriptedInput::LoadFile(const std::string& path, std::string* error) {
 
 bool ScriptedInput::LoadText(std::string_view text, std::string_view sourceName, std::string* error) {
   const std::string src(sourceName);
-  json doc;
-  try {
-    doc = json::parse(text);
-  } catch (const json::parse_error& e) {
-    if (error) *error = src + ": " + StripJsonPrefix(e.what());
+  std::string parseError;
+  std::optional<json> parsed = JsonInput::Parse(text, /*ignoreComments=*/false, parseError);
+  if (!parsed) {
+    if (error) *error = src + ": " + StripJsonPrefix(parseError);
     return false;
   }
+  const json doc = std::move(*parsed);
   if (!doc.is_array()) {
     if (error) *error = src + ": expected a list of events: [{\"t\": 1.5, \"key\": \"Space\", \"action\": \"down\"}, ...]";
     return false;

@@ -2,8 +2,13 @@
 
 #include <sqlite3.h>
 
+#include <unistd.h>
+
 #include <chrono>
+#include <cmath>
+#include <cstdio>
 #include <ctime>
+#include <algorithm>
 #include <filesystem>
 #include <limits>
 #include <system_error>
@@ -179,6 +184,7 @@ PrefsStore::PrefsStore(const std::string& path) {
     // The progress can still be read; every write will fail and say so.
     Log::Error("prefs: store file {} is read-only; changes will not be saved", path);
   }
+  ApplyRepairs();
 }
 
 PrefsStore::~PrefsStore() { CloseDatabase(); }
@@ -193,10 +199,10 @@ void PrefsStore::CloseDatabase() {
   cache_.clear();
 }
 
-bool PrefsStore::Prepare(bool inMemory, Failure& failure) {
+bool PrefsStore::Prepare(const std::string* path, Failure& failure) {
   // Read-only checks come first, so that a file we refuse is moved aside exactly as we found it.
-  return QuickCheck(failure) && CheckOrCreateSchema(failure) && (inMemory || SetDurability(failure)) &&
-         LoadCache(failure) && PrepareStatements(failure);
+  return QuickCheck(failure) && (!path || CheckWritable(*path, failure)) && CheckOrCreateSchema(failure) &&
+         (!path || SetDurability(failure)) && LoadCache(failure) && PrepareStatements(failure);
 }
 
 PrefsStore::OpenResult PrefsStore::OpenFile(const std::string& path, Failure& failure) {
@@ -212,7 +218,7 @@ PrefsStore::OpenResult PrefsStore::OpenFile(const std::string& path, Failure& fa
     // Closing a connection normally folds the log into the file and deletes it; a file we reject
     // must be moved aside with its log as found, so that only happens once the file is accepted.
     sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-    ok = Prepare(false, failure);
+    ok = Prepare(&path, failure);
     if (ok) sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
   }
   if (ok) return OpenResult::Ok;
@@ -229,7 +235,7 @@ bool PrefsStore::OpenInMemory() {
   path_.clear();
   Failure failure;
   const int rc = sqlite3_open_v2(":memory:", &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-  if (rc == SQLITE_OK && Prepare(true, failure)) return true;
+  if (rc == SQLITE_OK && Prepare(nullptr, failure)) return true;
   if (rc != SQLITE_OK) failure = Fail(db_, rc);
   // Only running out of memory gets here; reads still answer with defaults.
   Log::Error("prefs: cannot create an in-memory store ({}); nothing will be saved", failure.reason);
@@ -253,11 +259,38 @@ bool PrefsStore::QuickCheck(Failure& failure) {
       return false;
     }
   }
+  // A row that breaks the table's checks is not damage to the file: LoadCache reads such rows one
+  // by one and repairs them, so only the problems of the file's structure count here.
+  std::erase_if(problems, [](const std::string& p) { return p.starts_with("CHECK constraint failed in prefs"); });
+  if (problems.empty()) return true;
   if (problems.size() != 1 || problems.front() != "ok") {
     failure = Content("integrity check failed: " + (problems.empty() ? std::string("no result") : problems.front()));
     return false;
   }
   return true;
+}
+
+namespace {
+
+// Byte 18 of the database header: the file format version SQLite needs to write the file.
+int HeaderWriteVersion(const std::string& path) {
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) return -1;
+  unsigned char header[19] = {};
+  const std::size_t got = std::fread(header, 1, sizeof header, file);
+  std::fclose(file);
+  return got == sizeof header ? header[18] : -1;
+}
+
+}  // namespace
+
+bool PrefsStore::CheckWritable(const std::string& path, Failure& failure) {
+  // SQLite opens a file whose header asks for a newer writer read-only, and would keep doing so on
+  // every launch: the progress could never be saved again. A file that is only write-protected
+  // (permissions, a read-only disk) is a matter of the device, not damage, and is left alone.
+  if (sqlite3_db_readonly(db_, "main") != 1 || ::access(path.c_str(), W_OK) != 0) return true;
+  failure = Content(fmt::format("its header makes it read-only (write version {})", HeaderWriteVersion(path)));
+  return false;
 }
 
 bool PrefsStore::SetDurability(Failure& failure) {
@@ -358,8 +391,108 @@ bool PrefsStore::CheckOrCreateSchema(Failure& failure) {
   return true;
 }
 
+namespace {
+
+std::int32_t Saturate(std::int64_t value) {
+  return static_cast<std::int32_t>(
+      std::clamp<std::int64_t>(value, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+}
+
+// A real number as the nearest 32-bit integer; nullopt only for NaN (which SQLite never stores).
+std::optional<std::int32_t> SaturateReal(double value) {
+  if (std::isnan(value)) return std::nullopt;
+  // Compared as doubles first: the cast is defined only for values inside the target range.
+  if (value >= 2147483647.0) return std::numeric_limits<std::int32_t>::max();
+  if (value <= -2147483648.0) return std::numeric_limits<std::int32_t>::min();
+  return static_cast<std::int32_t>(std::lround(value));
+}
+
+std::string ColumnBytes(sqlite3_stmt* stmt, int column) {
+  const auto* bytes = static_cast<const char*>(sqlite3_column_blob(stmt, column));
+  const int size = sqlite3_column_bytes(stmt, column);
+  return bytes ? std::string(bytes, static_cast<std::size_t>(size)) : std::string();
+}
+
+// What one stored row reads as, and whether it is already in the form we write.
+struct RowReading {
+  std::optional<std::int32_t> integer;
+  std::optional<std::string> text;
+  bool sound = true;
+  std::string problem;  // for the log, when not sound
+};
+
+RowReading ReadRow(sqlite3_stmt* row) {
+  RowReading r;
+  std::string intColumnText;
+  bool intColumnIsText = false;
+  switch (sqlite3_column_type(row, 1)) {
+    case SQLITE_NULL:
+      break;
+    case SQLITE_INTEGER: {
+      const std::int64_t value = sqlite3_column_int64(row, 1);
+      r.integer = Saturate(value);
+      if (*r.integer != value) {
+        r.sound = false;
+        r.problem = fmt::format("the integer {} does not fit 32 bits", value);
+      }
+      break;
+    }
+    case SQLITE_FLOAT: {
+      const double value = sqlite3_column_double(row, 1);
+      r.integer = SaturateReal(value);
+      r.sound = false;
+      r.problem = fmt::format("the real number {} in place of an integer", value);
+      break;
+    }
+    default:  // TEXT or BLOB where an integer belongs
+      intColumnText = ColumnBytes(row, 1);
+      intColumnIsText = true;
+      r.integer = PrefsStore::ParseInt(intColumnText);
+      r.sound = false;
+      r.problem = "text in place of an integer";
+      break;
+  }
+  switch (sqlite3_column_type(row, 2)) {
+    case SQLITE_NULL:
+      break;
+    case SQLITE_TEXT:
+      r.text = ColumnText(row, 2);
+      break;
+    case SQLITE_BLOB:
+      r.text = ColumnBytes(row, 2);
+      r.sound = false;
+      r.problem = "bytes in place of a text";
+      break;
+    default:  // a number where a text belongs: its decimal text, as SQLite spells it
+      r.text = ColumnText(row, 2);
+      r.sound = false;
+      r.problem = "a number in place of a text";
+      break;
+  }
+  // Text in the integer column that spells no integer is the key's text, unless a text is set too.
+  if (intColumnIsText && !r.integer && !r.text) r.text = std::move(intColumnText);
+  if (r.integer && r.text) {
+    r.sound = false;
+    r.problem = "both an integer and a text";
+  } else if (!r.integer && !r.text) {
+    r.sound = false;
+    r.problem = "no value";
+  }
+  return r;
+}
+
+}  // namespace
+
+std::string PrefsStore::Describe(const std::optional<Value>& value) {
+  if (!value) return "an absent key";
+  if (const auto* integer = std::get_if<std::int32_t>(&*value)) return fmt::format("the integer {}", *integer);
+  if (std::holds_alternative<std::string>(*value)) return "that text";
+  return "its integer or its text, whichever the game asks for";
+}
+
 bool PrefsStore::LoadCache(Failure& failure) {
   cache_.clear();
+  repairs_.clear();
   Statement select(db_, "SELECT key, int_value, text_value FROM prefs");
   if (!select.Ok()) {
     failure = Fail(db_, select.PrepareCode());
@@ -368,32 +501,91 @@ bool PrefsStore::LoadCache(Failure& failure) {
   int rc = SQLITE_OK;
   while ((rc = sqlite3_step(select.get())) == SQLITE_ROW) {
     sqlite3_stmt* row = select.get();
-    std::string key = ColumnText(row, 0);
-    const int intType = sqlite3_column_type(row, 1);
-    const int textType = sqlite3_column_type(row, 2);
-    if (intType == SQLITE_INTEGER && textType == SQLITE_NULL) {
-      const std::int64_t value = sqlite3_column_int64(row, 1);
-      if (value < std::numeric_limits<std::int32_t>::min() || value > std::numeric_limits<std::int32_t>::max()) {
-        failure = Content("integer out of range for key \"" + key + "\"");
-        cache_.clear();
-        return false;
-      }
-      cache_.insert_or_assign(std::move(key), static_cast<std::int32_t>(value));
-    } else if (intType == SQLITE_NULL && textType == SQLITE_TEXT) {
-      cache_.insert_or_assign(std::move(key), ColumnText(row, 2));
-    } else {
-      // Only another writer or damage makes such a row; reading past it would half-read the store.
-      failure = Content("malformed row for key \"" + key + "\"");
-      cache_.clear();
-      return false;
+    const bool keyIsBlob = sqlite3_column_type(row, 0) == SQLITE_BLOB;
+    std::string key = keyIsBlob ? ColumnBytes(row, 0) : ColumnText(row, 0);
+    RowReading r = ReadRow(row);
+
+    std::optional<Value> value;
+    if (r.integer && r.text) value = Both{*r.integer, std::move(*r.text)};
+    else if (r.integer) value = *r.integer;
+    else if (r.text) value = std::move(*r.text);
+
+    if (!r.sound || keyIsBlob) {
+      Log::Warning("prefs: key \"{}\" held {}; read as {}", key, r.sound ? "a key stored as bytes" : r.problem,
+                   Describe(value));
+      // A row with both values is left as it is for the reader who knows the key's kind.
+      if (!value || !std::holds_alternative<Both>(*value)) repairs_.push_back({key, keyIsBlob, value});
     }
+    if (value) cache_.insert_or_assign(std::move(key), std::move(*value));
+    else if (const auto it = cache_.find(key); it != cache_.end()) cache_.erase(it);
   }
   if (rc != SQLITE_DONE) {
     failure = Fail(db_, rc);
     cache_.clear();
+    repairs_.clear();
     return false;
   }
   return true;
+}
+
+void PrefsStore::ApplyRepairs() {
+  std::vector<Repair> repairs = std::move(repairs_);
+  repairs_.clear();
+  if (repairs.empty() || !db_) return;
+  // One transaction: the file holds either every row as it was or every row in its sound form.
+  int rc = SQLITE_OK;
+  bool ok = Exec(db_, "BEGIN IMMEDIATE", rc);
+  for (const Repair& repair : repairs) {
+    if (!ok) break;
+    Statement remove(db_, "DELETE FROM prefs WHERE key = ?1");
+    ok = remove.Ok();
+    if (!ok) break;
+    if (repair.keyIsBlob) {
+      sqlite3_bind_blob64(remove.get(), 1, repair.key.data(), repair.key.size(), SQLITE_STATIC);
+    } else {
+      sqlite3_bind_text64(remove.get(), 1, repair.key.data(), repair.key.size(), SQLITE_STATIC, SQLITE_UTF8);
+    }
+    rc = sqlite3_step(remove.get());
+    ok = rc == SQLITE_DONE;
+    if (!ok || !repair.value) continue;
+    // Only an integer or a text is written back; a Both row is never queued (see LoadCache).
+    sqlite3_stmt* write = std::holds_alternative<std::int32_t>(*repair.value) ? setInt_ : setString_;
+    sqlite3_bind_text64(write, 1, repair.key.data(), repair.key.size(), SQLITE_STATIC, SQLITE_UTF8);
+    if (const auto* integer = std::get_if<std::int32_t>(&*repair.value)) {
+      sqlite3_bind_int(write, 2, *integer);
+    } else if (const auto* text = std::get_if<std::string>(&*repair.value)) {
+      sqlite3_bind_text64(write, 2, text->data(), text->size(), SQLITE_STATIC, SQLITE_UTF8);
+    }
+    rc = sqlite3_step(write);
+    sqlite3_reset(write);
+    sqlite3_clear_bindings(write);
+    ok = rc == SQLITE_DONE;
+  }
+  if (ok && Exec(db_, "COMMIT", rc)) return;
+  const std::string reason = Fail(db_, rc).reason;
+  sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+  // The repaired readings still hold for this run; the next launch repairs them again.
+  Log::Error("prefs: could not rewrite the repaired values in {}: {}", path_, reason);
+}
+
+std::optional<std::int32_t> PrefsStore::ParseInt(std::string_view text) {
+  const auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; };
+  while (!text.empty() && isSpace(text.front())) text.remove_prefix(1);
+  while (!text.empty() && isSpace(text.back())) text.remove_suffix(1);
+  bool negative = false;
+  if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
+    negative = text.front() == '-';
+    text.remove_prefix(1);
+  }
+  if (text.empty()) return std::nullopt;
+  // Accumulated with a ceiling, so a thousand digits saturate instead of overflowing.
+  constexpr std::int64_t kCeiling = std::int64_t{1} << 40;
+  std::int64_t magnitude = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    magnitude = std::min(kCeiling, magnitude * 10 + (c - '0'));
+  }
+  return Saturate(negative ? -magnitude : magnitude);
 }
 
 bool PrefsStore::PrepareStatements(Failure& failure) {
@@ -436,16 +628,26 @@ bool PrefsStore::Run(sqlite3_stmt* stmt, std::string_view what, std::string_view
 std::int32_t PrefsStore::GetInt(std::string_view key, std::int32_t defaultValue) const {
   const auto it = cache_.find(key);
   if (it == cache_.end()) return defaultValue;
-  const auto* value = std::get_if<std::int32_t>(&it->second);
-  return value ? *value : defaultValue;
+  if (const auto* value = std::get_if<std::int32_t>(&it->second)) return *value;
+  if (const auto* both = std::get_if<Both>(&it->second)) return both->integer;
+  return defaultValue;
 }
 
 std::string PrefsStore::GetString(std::string_view key, std::string_view defaultValue) const {
   const auto it = cache_.find(key);
   if (it != cache_.end()) {
     if (const auto* value = std::get_if<std::string>(&it->second)) return *value;
+    if (const auto* both = std::get_if<Both>(&it->second)) return both->text;
   }
   return std::string(defaultValue);
+}
+
+PrefsStore::Kind PrefsStore::KindOf(std::string_view key) const {
+  const auto it = cache_.find(key);
+  if (it == cache_.end()) return Kind::Absent;
+  if (std::holds_alternative<std::int32_t>(it->second)) return Kind::Int;
+  if (std::holds_alternative<std::string>(it->second)) return Kind::String;
+  return Kind::Both;
 }
 
 bool PrefsStore::HasKey(std::string_view key) const { return cache_.find(key) != cache_.end(); }

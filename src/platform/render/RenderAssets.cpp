@@ -1,8 +1,11 @@
 #include "platform/render/RenderAssets.h"
 
 #include <map>
+#include <optional>
 #include <nlohmann/json.hpp>
 
+#include "platform/core/JsonInput.h"
+#include "platform/core/Log.h"
 #include "platform/render/ImageLibrary.h"
 #include "platform/render/MeshFactory.h"
 
@@ -22,22 +25,78 @@ std::shared_ptr<T> Lookup(std::string_view name) {
   return it == t.end() ? nullptr : it->second;
 }
 
-float Num(const nlohmann::json& j, const char* key, float fallback) {
-  auto it = j.find(key);
-  return it != j.end() && it->is_number() ? it->get<float>() : fallback;
-}
+// Optional fields of a mesh or material: an absent field keeps the fallback; a field of the wrong
+// type, or a number outside what the value can hold, is an error (set once, the first one found).
+class Fields {
+ public:
+  Fields(const nlohmann::json& j, std::string& error) : j_(j), error_(error) {}
+
+  float Num(const char* key, float fallback) {
+    const auto it = Find(key);
+    if (!it) return fallback;
+    if (const auto f = JsonInput::Float(**it)) return *f;
+    Fail(key, "a number");
+    return fallback;
+  }
+  int Count(const char* key, int fallback, int lo, int hi) {
+    const auto it = Find(key);
+    if (!it) return fallback;
+    // Written as a number, counted as a whole one: 2.5 segments are 2, as they always were.
+    const auto f = JsonInput::Float(**it);
+    if (f && *f >= static_cast<float>(lo) && *f <= static_cast<float>(hi)) return static_cast<int>(*f);
+    Fail(key, fmt::format("a number from {} to {}", lo, hi));
+    return fallback;
+  }
+  bool Bool(const char* key, bool fallback) {
+    const auto it = Find(key);
+    if (!it) return fallback;
+    if ((*it)->is_boolean()) return (*it)->get<bool>();
+    Fail(key, "true or false");
+    return fallback;
+  }
+  std::string String(const char* key, const char* fallback) {
+    const auto it = Find(key);
+    if (!it) return fallback;
+    if ((*it)->is_string()) return (*it)->get<std::string>();
+    Fail(key, "a text");
+    return fallback;
+  }
+  bool Failed() const { return failed_; }
+
+ private:
+  std::optional<nlohmann::json::const_iterator> Find(const char* key) const {
+    if (!j_.is_object()) return std::nullopt;
+    const auto it = j_.find(key);
+    if (it == j_.end()) return std::nullopt;
+    return it;
+  }
+  void Fail(const char* key, const std::string& what) {
+    if (failed_) return;
+    failed_ = true;
+    error_ = fmt::format("\"{}\" must be {}, got {}", key, what, JsonInput::Preview(j_[key]));
+  }
+
+  const nlohmann::json& j_;
+  std::string& error_;
+  bool failed_ = false;
+};
 
 bool ReadVec(const nlohmann::json& j, int n, float* out) {
   if (!j.is_array() || int(j.size()) < n) return false;
   for (int i = 0; i < n; ++i) {
-    if (!j[static_cast<std::size_t>(i)].is_number()) return false;
-    out[i] = j[static_cast<std::size_t>(i)].get<float>();
+    const auto f = JsonInput::Float(j[static_cast<std::size_t>(i)]);
+    if (!f) return false;
+    out[i] = *f;
   }
   return true;
 }
 
-std::shared_ptr<Mesh> Primitive(std::string_view kind, const nlohmann::json& o, std::string& error) {
-  const int segments = int(Num(o, "segments", 24));
+// Past these a mesh would take more memory than any scene should ask for.
+constexpr int kMaxSegments = 1024;
+constexpr int kMaxCells = 1024;
+
+std::shared_ptr<Mesh> PrimitiveMesh(std::string_view kind, const nlohmann::json& o, Fields& f, std::string& error) {
+  const int segments = f.Count("segments", 24, 3, kMaxSegments);
   if (kind == "Box") {
     glm::vec3 size(1.0f);
     if (o.contains("size") && !ReadVec(o["size"], 3, &size.x)) {
@@ -46,12 +105,23 @@ std::shared_ptr<Mesh> Primitive(std::string_view kind, const nlohmann::json& o, 
     }
     return MeshFactory::Box(size);
   }
-  if (kind == "Cylinder") return MeshFactory::Cylinder(Num(o, "radius", 0.5f), Num(o, "height", 2.0f), segments);
-  if (kind == "Cone") return MeshFactory::Cone(Num(o, "radius", 0.5f), Num(o, "height", 1.0f), segments);
-  if (kind == "Sphere") return MeshFactory::Sphere(Num(o, "radius", 0.5f), segments, int(Num(o, "rings", 16)));
+  if (kind == "Cylinder") {
+    const float radius = f.Num("radius", 0.5f), height = f.Num("height", 2.0f);
+    return f.Failed() ? nullptr : MeshFactory::Cylinder(radius, height, segments);
+  }
+  if (kind == "Cone") {
+    const float radius = f.Num("radius", 0.5f), height = f.Num("height", 1.0f);
+    return f.Failed() ? nullptr : MeshFactory::Cone(radius, height, segments);
+  }
+  if (kind == "Sphere") {
+    const float radius = f.Num("radius", 0.5f);
+    const int rings = f.Count("rings", 16, 2, kMaxSegments);
+    return f.Failed() ? nullptr : MeshFactory::Sphere(radius, segments, rings);
+  }
   if (kind == "Plane") {
-    const int cells = int(Num(o, "cells", 1));
-    return MeshFactory::Plane(Num(o, "width", 10.0f), Num(o, "depth", 10.0f), cells, cells);
+    const int cells = f.Count("cells", 1, 1, kMaxCells);
+    const float width = f.Num("width", 10.0f), depth = f.Num("depth", 10.0f);
+    return f.Failed() ? nullptr : MeshFactory::Plane(width, depth, cells, cells);
   }
   if (kind == "Extrude") {
     std::vector<glm::vec2> profile;
@@ -83,13 +153,19 @@ std::shared_ptr<Mesh> Primitive(std::string_view kind, const nlohmann::json& o, 
       return nullptr;
     }
     MeshFactory::ExtrudeOptions opt;
-    opt.closedProfile = o.value("closed", p != o.end() && p->is_string());
-    opt.caps = o.value("caps", false);
-    opt.uvPerMetre = Num(o, "uvPerMetre", 1.0f);
-    return MeshFactory::Extrude(profile, path, opt);
+    opt.closedProfile = f.Bool("closed", p != o.end() && p->is_string());
+    opt.caps = f.Bool("caps", false);
+    opt.uvPerMetre = f.Num("uvPerMetre", 1.0f);
+    return f.Failed() ? nullptr : MeshFactory::Extrude(profile, path, opt);
   }
   error = "unknown mesh \"" + std::string(kind) + "\"";
   return nullptr;
+}
+
+std::shared_ptr<Mesh> Primitive(std::string_view kind, const nlohmann::json& o, std::string& error) {
+  Fields f(o, error);
+  auto mesh = PrimitiveMesh(kind, o, f, error);
+  return f.Failed() ? nullptr : mesh;
 }
 
 }  // namespace
@@ -134,14 +210,23 @@ std::shared_ptr<Material> MaterialFromJson(const nlohmann::json& j, std::string&
     error = "a material is a name or an object";
     return nullptr;
   }
-  auto m = std::make_shared<Material>(j.value("name", std::string("Material")));
+  Fields f(j, error);
+  auto m = std::make_shared<Material>(f.String("name", "Material"));
+  if (f.Failed()) return nullptr;
   if (auto it = j.find("color"); it != j.end()) {
     glm::vec4 c(1.0f);
     if (!ReadVec(*it, 3, &c.x)) {
       error = "\"color\" must be [r, g, b] or [r, g, b, a]";
       return nullptr;
     }
-    if (it->size() >= 4 && (*it)[3].is_number()) c.a = (*it)[3].get<float>();
+    if (it->size() >= 4 && (*it)[3].is_number()) {
+      const auto a = JsonInput::Float((*it)[3]);
+      if (!a) {
+        error = "\"color\" must be [r, g, b] or [r, g, b, a]";
+        return nullptr;
+      }
+      c.a = *a;
+    }
     m->color = Color(c);
   }
   if (auto it = j.find("texture"); it != j.end() && it->is_string()) {
@@ -159,14 +244,16 @@ std::shared_ptr<Material> MaterialFromJson(const nlohmann::json& j, std::string&
     error = "\"tiling\" must be [u, v]";
     return nullptr;
   }
-  const std::string shading = j.value("shading", std::string("Lit"));
+  const std::string shading = f.String("shading", "Lit");
+  if (f.Failed()) return nullptr;
   if (shading == "Lit") m->shading = Material::Shading::Lit;
   else if (shading == "Unlit") m->shading = Material::Shading::Unlit;
   else {
     error = "\"shading\" is Lit or Unlit";
     return nullptr;
   }
-  const std::string blend = j.value("blend", std::string("Opaque"));
+  const std::string blend = f.String("blend", "Opaque");
+  if (f.Failed()) return nullptr;
   if (blend == "Opaque") m->blend = Material::Blend::Opaque;
   else if (blend == "Transparent") m->blend = Material::Blend::Transparent;
   else if (blend == "Additive") m->blend = Material::Blend::Additive;
@@ -174,10 +261,10 @@ std::shared_ptr<Material> MaterialFromJson(const nlohmann::json& j, std::string&
     error = "\"blend\" is Opaque, Transparent or Additive";
     return nullptr;
   }
-  m->twoSided = j.value("twoSided", false);
-  m->fog = j.value("fog", true);
-  m->specular = Num(j, "specular", m->specular);
-  return m;
+  m->twoSided = f.Bool("twoSided", false);
+  m->fog = f.Bool("fog", true);
+  m->specular = f.Num("specular", m->specular);
+  return f.Failed() ? nullptr : m;
 }
 
 }  // namespace RenderAssets

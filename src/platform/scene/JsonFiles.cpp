@@ -4,6 +4,7 @@
 #include <sstream>
 #include <unordered_map>
 
+#include "platform/core/JsonInput.h"
 #include "platform/scene/ContentPaths.h"
 
 namespace {
@@ -30,15 +31,15 @@ std::shared_ptr<const nlohmann::json> Load(const std::filesystem::path& path, st
   }
   std::ostringstream text;
   text << in.rdbuf();
-  try {
-    auto doc = std::make_shared<const nlohmann::json>(
-        nlohmann::json::parse(text.str(), nullptr, /*allow_exceptions=*/true, /*ignore_comments=*/true));
-    cache.emplace(key, doc);
-    return doc;
-  } catch (const nlohmann::json::parse_error& e) {
-    error = ContentPaths::Display(path) + ": not valid JSON: " + e.what();
+  std::string parseError;
+  std::optional<nlohmann::json> parsed = JsonInput::Parse(text.str(), /*ignoreComments=*/true, parseError);
+  if (!parsed) {
+    error = ContentPaths::Display(path) + ": not valid JSON: " + parseError;
     return nullptr;
   }
+  auto doc = std::make_shared<const nlohmann::json>(std::move(*parsed));
+  cache.emplace(key, doc);
+  return doc;
 }
 
 void Clear() { Cache().clear(); }

@@ -10,8 +10,9 @@
 
 namespace JsonFiles {
 
-// The parsed file, or nullptr with `error` set ("<file>: cannot read the file" or the parser's
-// message with line and column). Failures are not kept, so a fixed file is read again.
+// The parsed file, or nullptr with `error` set ("<file>: cannot read the file" or "<file>: not
+// valid JSON: " and the parser's message with line and column, a number out of range, or a nesting
+// deeper than JsonInput::kMaxDepth). Never throws. Failures are not kept, so a fixed file is read again.
 std::shared_ptr<const nlohmann::json> Load(const std::filesystem::path& path, std::string& error);
 // Forgets every parsed file (data edited on disk, tests).
 void Clear();

@@ -5,6 +5,7 @@
 #include <map>
 #include <string_view>
 
+#include "platform/core/JsonInput.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Prefab.h"
@@ -164,7 +165,7 @@ void SceneBuilder::AddFile(const std::filesystem::path& path, std::vector<std::s
   }
   if (prefabs) {
     if (!prefabs->is_object()) {
-      Error("\"prefabs\" must be an object of named templates, got " + prefabs->dump());
+      Error("\"prefabs\" must be an object of named templates, got " + JsonInput::Preview(*prefabs));
     } else {
       for (const auto& [name, data] : prefabs->items()) {
         if (!data.is_object()) {
@@ -185,13 +186,13 @@ void SceneBuilder::AddFile(const std::filesystem::path& path, std::vector<std::s
   }
   if (const json* include = Member(*doc, "include")) {
     if (!include->is_array()) {
-      Error("\"include\" must be an array of scene names, got " + include->dump());
+      Error("\"include\" must be an array of scene names, got " + JsonInput::Preview(*include));
     } else {
       includeStack.push_back(key);
       for (const json& entry : *include) {
         SetError({scope});
         if (!entry.is_string() || !ContentPaths::IsSafeName(entry.get<std::string>())) {
-          Error("included scene " + entry.dump() + " is not a plain relative name");
+          Error("included scene " + JsonInput::Preview(entry) + " is not a plain relative name");
           continue;
         }
         const std::filesystem::path inc = ContentPaths::ScenePath(entry.get<std::string>());
@@ -221,14 +222,22 @@ void SceneBuilder::ExpandList(Node* parent, const json* list, Scope* scope, cons
   if (!list) return;
   if (!list->is_array()) {
     SetError({scope, parent});
-    Error(Quote(key) + " must be an array of objects, got " + list->dump());
+    Error(Quote(key) + " must be an array of objects, got " + JsonInput::Preview(*list));
+    return;
+  }
+  // Each level of objects is a level of recursion here and in the check and the build.
+  std::size_t depth = 0;
+  for (const Node* n = parent; n; n = n->parent) ++depth;
+  if (depth >= kMaxObjectDepth && !list->empty()) {
+    SetError({scope, parent});
+    Error("objects are nested deeper than " + std::to_string(kMaxObjectDepth) + " levels");
     return;
   }
   for (std::size_t i = 0; i < list->size(); ++i) {
     const json& entry = (*list)[i];
     if (!entry.is_object()) {
       SetError({scope, parent});
-      Error("entry " + std::to_string(i) + " of " + Quote(key) + " must be an object, got " + entry.dump());
+      Error("entry " + std::to_string(i) + " of " + Quote(key) + " must be an object, got " + JsonInput::Preview(entry));
       continue;
     }
     Expand(parent, entry, scope);
@@ -254,7 +263,7 @@ Node* SceneBuilder::Expand(Node* parent, const json& data, Scope* scope) {
     const json* prefab = Member(*top.data, "prefab");
     if (!prefab) break;
     if (!prefab->is_string()) {
-      problems.push_back({top.scope, "\"prefab\" must be a template name, got " + prefab->dump()});
+      problems.push_back({top.scope, "\"prefab\" must be a template name, got " + JsonInput::Preview(*prefab)});
       break;
     }
     const std::string name = prefab->get<std::string>();
@@ -303,7 +312,7 @@ void SceneBuilder::AttachOverrides(Node& instance, const Layer& layer) {
   if (!overrides || !Member(*layer.data, "prefab")) return;  // the check reports misplaced overrides
   SetError({layer.scope, &instance, "", "overrides"});
   if (!overrides->is_object()) {
-    Error("expected an object {\"Path/ComponentType\": {\"field\": value}}, got " + overrides->dump());
+    Error("expected an object {\"Path/ComponentType\": {\"field\": value}}, got " + JsonInput::Preview(*overrides));
     return;
   }
   for (const auto& [key, fields] : overrides->items()) {
@@ -328,7 +337,7 @@ void SceneBuilder::AttachOverrides(Node& instance, const Layer& layer) {
       continue;
     }
     if (!fields.is_object()) {
-      Error("override " + Quote(key) + ": expected an object of field values, got " + fields.dump());
+      Error("override " + Quote(key) + ": expected an object of field values, got " + JsonInput::Preview(fields));
       continue;
     }
     target->overrides.push_back({index, &fields, layer.scope});
@@ -414,7 +423,7 @@ void SceneBuilder::CheckNode(Node& node) {
         int l = 0;
         const std::size_t before = errorCount_;
         FieldCodec<int>::Read(value, *this, l);
-        if (errorCount_ == before && (l < 0 || l > 31)) Error("a layer is 0 to 31, got " + value.dump());
+        if (errorCount_ == before && (l < 0 || l > 31)) Error("a layer is 0 to 31, got " + JsonInput::Preview(value));
       } else if (key == "active") {
         bool b = true;
         FieldCodec<bool>::Read(value, *this, b);
@@ -429,7 +438,7 @@ void SceneBuilder::CheckNode(Node& node) {
         glm::quat q{};
         FieldCodec<glm::quat>::Read(value, *this, q);
       } else if (key == "components") {
-        if (!value.is_array()) Error("expected an array of components, got " + value.dump());
+        if (!value.is_array()) Error("expected an array of components, got " + JsonInput::Preview(value));
       } else if (key == "overrides") {
         if (!instance) Error("only a template instance (an object with \"prefab\") has overrides");
       }
@@ -443,7 +452,7 @@ void SceneBuilder::CheckComponent(Node& node, std::size_t index) {
   const ComponentSpec& spec = node.components[index];
   SetError({spec.scope, &node});
   if (!spec.data->is_object()) {
-    Error("component entry " + std::to_string(index) + " must be an object, got " + spec.data->dump());
+    Error("component entry " + std::to_string(index) + " must be an object, got " + JsonInput::Preview(*spec.data));
     return;
   }
   const json* type = Member(*spec.data, "type");
@@ -482,7 +491,13 @@ void SceneBuilder::CheckFields(const TypeInfo& info, const json& fields, Scope* 
       Error("unknown field " + Quote(key));
       continue;
     }
-    field->set(*Probe(info), value, *this);
+    // A converter that trips over a value it did not expect is that value's error, not the end
+    // of the program; the build never runs converters on data the check did not pass.
+    try {
+      field->set(*Probe(info), value, *this);
+    } catch (const json::exception& e) {
+      Error(std::string("cannot read the value: ") + e.what());
+    }
   }
 }
 
@@ -530,7 +545,7 @@ void SceneBuilder::ResolveObject(const json& ref, std::function<void(GameObject*
   if (mode_ == Mode::Expand) return;
   std::string path;
   if (!ParseObjectRef(ref, path)) {
-    Error("expected an object reference \"@Path/To/Object\" or {\"ref\": \"Path/To/Object\"}, got " + ref.dump());
+    Error("expected an object reference \"@Path/To/Object\" or {\"ref\": \"Path/To/Object\"}, got " + JsonInput::Preview(ref));
     return;
   }
   Node* target = FindPath(where_.scope, path);
@@ -550,7 +565,7 @@ std::shared_ptr<Prefab> SceneBuilder::ResolvePrefab(const json& ref) {
   if (mode_ == Mode::Expand) return nullptr;
   std::string name;
   if (!ParsePrefabRef(ref, name)) {
-    Error("expected a template reference {\"prefab\": \"Name\"}, got " + ref.dump());
+    Error("expected a template reference {\"prefab\": \"Name\"}, got " + JsonInput::Preview(ref));
     return nullptr;
   }
   std::string error;

@@ -78,6 +78,8 @@ struct Node {
 class SceneBuilder final : public FieldContext {
  public:
   static constexpr std::size_t kShownErrors = 20;
+  // Objects inside objects, counting template instances; real scenes use a dozen or so.
+  static constexpr std::size_t kMaxObjectDepth = 100;
 
   SceneBuilder() = default;
   SceneBuilder(const SceneBuilder&) = delete;

@@ -4,6 +4,7 @@
 #include <memory>
 #include <unordered_set>
 
+#include "platform/core/JsonInput.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
 #include "platform/scene/ContentPaths.h"
@@ -51,7 +52,7 @@ bool SceneFiles::ReadSceneList(const std::filesystem::path& file, std::vector<st
   for (std::size_t i = 0; i < doc->size(); ++i) {
     const auto& entry = (*doc)[i];
     if (!entry.is_string() || !ContentPaths::IsSafeName(entry.get<std::string>())) {
-      error = shown + ": entry " + std::to_string(i) + " (" + entry.dump() + ") is not a plain scene name";
+      error = shown + ": entry " + std::to_string(i) + " (" + JsonInput::Preview(entry) + ") is not a plain scene name";
       return false;
     }
     const std::string name = entry.get<std::string>();

@@ -4,7 +4,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <deque>
+#include <exception>
+#include <limits>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -41,11 +44,17 @@ struct Transfer {
 std::size_t WriteBody(char* data, std::size_t size, std::size_t count, void* user) {
   auto* transfer = static_cast<Transfer*>(user);
   const std::size_t bytes = size * count;
-  if (transfer->response.body.size() + bytes > transfer->options.maxBytes) {
+  if (bytes > transfer->options.maxBytes || transfer->response.body.size() > transfer->options.maxBytes - bytes) {
     transfer->tooLarge = true;
     return 0;  // makes curl stop the transfer with a write error
   }
-  transfer->response.body.append(data, bytes);
+  // Nothing may be thrown back through curl's C frames; running out of memory ends the transfer.
+  try {
+    transfer->response.body.append(data, bytes);
+  } catch (const std::exception&) {
+    transfer->tooLarge = true;
+    return 0;
+  }
   return bytes;
 }
 
@@ -119,7 +128,11 @@ struct HttpClient::Worker {
       return;
     }
     transfer->easy = easy;
-    const long timeout = static_cast<long>(std::max<std::int64_t>(1, request.options.timeout.count()));
+    // Both limits are clamped into curl's types before the casts.
+    const long timeout = static_cast<long>(
+        std::clamp<std::int64_t>(request.options.timeout.count(), 1, std::numeric_limits<long>::max()));
+    const auto maxFileSize = static_cast<curl_off_t>(std::min<std::uintmax_t>(
+        request.options.maxBytes, static_cast<std::uintmax_t>(std::numeric_limits<curl_off_t>::max())));
     curl_easy_setopt(easy, CURLOPT_URL, transfer->url.c_str());
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
@@ -129,8 +142,7 @@ struct HttpClient::Worker {
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);  // signals and threads do not mix
     curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
     curl_easy_setopt(easy, CURLOPT_USERAGENT, "Ferrovale/1.0");
-    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE,
-                     static_cast<curl_off_t>(request.options.maxBytes));
+    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, maxFileSize);
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &WriteBody);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorBuffer);

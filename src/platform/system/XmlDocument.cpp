@@ -14,12 +14,39 @@ namespace {
 
 pugi::xml_node Wrap(pugi::xml_node_struct* node) { return pugi::xml_node(node); }
 
-void AppendText(const pugi::xml_node& node, std::string& out) {
-  if (node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata) {
-    out += node.value();
-    return;
+// Walks the subtree in document order without recursion, so a deeply nested document cannot
+// exhaust the stack.
+void AppendText(const pugi::xml_node& top, std::string& out) {
+  pugi::xml_node node = top;
+  for (;;) {
+    if (node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata) out += node.value();
+    if (pugi::xml_node child = node.first_child()) {
+      node = child;
+      continue;
+    }
+    while (node != top && !node.next_sibling()) node = node.parent();
+    if (node == top) return;
+    node = node.next_sibling();
   }
-  for (const pugi::xml_node& child : node.children()) AppendText(child, out);
+}
+
+// The first element nested deeper than `limit`, or an empty node.
+pugi::xml_node TooDeep(const pugi::xml_node& top, int limit) {
+  pugi::xml_node node = top;
+  int depth = 0;
+  for (;;) {
+    if (pugi::xml_node child = node.first_child()) {
+      node = child;
+      if (++depth > limit && node.type() == pugi::node_element) return node;
+      continue;
+    }
+    while (node != top && !node.next_sibling()) {
+      node = node.parent();
+      --depth;
+    }
+    if (node == top) return {};
+    node = node.next_sibling();
+  }
 }
 
 }  // namespace
@@ -81,6 +108,14 @@ XmlDocument XmlDocument::Parse(std::string_view text) {
   if (!result) {
     document.error_ =
         XmlError{static_cast<std::size_t>(result.offset), result.description()};
+    return document;
+  }
+  // pugixml itself parses any depth without recursion, but XPath and the readers walking the
+  // tree should not have to guard against it.
+  if (const pugi::xml_node deep = TooDeep(owner->document, XmlDocument::kMaxDepth)) {
+    const std::ptrdiff_t at = deep.offset_debug();
+    document.error_ = XmlError{at > 0 ? static_cast<std::size_t>(at) : 0,
+                               fmt::format("elements nested deeper than {} levels", XmlDocument::kMaxDepth)};
     return document;
   }
   document.owner_ = std::move(owner);

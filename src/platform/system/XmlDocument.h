@@ -53,8 +53,12 @@ class XmlNode {
 
 class XmlDocument {
  public:
+  // Elements inside elements; the catalogues use a handful.
+  static constexpr int kMaxDepth = 256;
+
   // Parses UTF-8 (or BOM-marked UTF-16/32) text. Check Ok() or Error() before use; a failed
-  // document has an empty root and selects nothing.
+  // document (malformed, or nested deeper than kMaxDepth) has an empty root and selects nothing.
+  // Never throws.
   static XmlDocument Parse(std::string_view text);
 
   bool Ok() const { return !error_; }

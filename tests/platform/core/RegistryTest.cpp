@@ -79,6 +79,10 @@ TEST_F(CoreTest, FieldCodecsAcceptTheirKindsAndNameBadValues) {
       {"list", "{}", false},      {"pair", "[1, 2]", true},  {"pair", "[1, 2, 3]", false},
       {"target", "\"Other\"", true}, {"recorder", "\"Other\"", true}, {"recorder", "\"Plain\"", false},
       {"extra", "1.5", true},
+      // Beyond what the field holds: refused, never narrowed (4294967299 is not 3) or cast out of range.
+      {"i", "4294967299", false}, {"i", "3e9", false},        {"i", "1e30", false},
+      {"f", "1e300", false},      {"v", "[1, 1e39, 3]", false}, {"b", "4294967296", false},
+      {"mode", "18446744073709551615", false}, {"mode", "1099511627776", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.field) + " = " + c.json);

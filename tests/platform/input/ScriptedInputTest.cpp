@@ -83,6 +83,17 @@ TEST(ScriptedInputErrors, BadFilesNameTheFileTheEntryAndItsLine) {
       {"[3]", {"entry 1 (line 1): expected an object"}},
       {"[{\"t\": 2, \"key\": \"A\", \"action\": \"down\"},\n {\"t\": 1, \"key\": \"A\", \"action\": \"up\"}]",
        {"entry 2 (line 2): \"t\" 1 is earlier than entry 1's 2; entries run in file order"}},
+      // Numbers no reading can hold are refused, never narrowed or cast out of range.
+      {"[{\"t\": 1e400, \"key\": \"A\", \"action\": \"down\"}]", {"replay.json: number overflow parsing '1e400'"}},
+      {"[{\"frame\": 1e30, \"key\": \"A\", \"action\": \"down\"}]", {"\"frame\" must be a whole number >= 0"}},
+      {"[{\"frame\": 18446744073709551615, \"key\": \"A\", \"action\": \"down\"}]",
+       {"\"frame\" must be a whole number >= 0"}},
+      {"[{\"t\": 1, \"touch\": [1, 2], \"action\": \"began\", \"finger\": 4294967299}]",
+       {"\"finger\" must be a whole number from 0 to 9"}},
+      {"[{\"t\": 1, \"mouse\": [1, 2], \"action\": \"down\", \"button\": 4294967296}]", {"\"button\" must be 0 (left)"}},
+      {"[{\"t\": 1, \"touch\": [1e300, 2], \"action\": \"began\"}]", {"\"touch\" must be a screen point"}},
+      {"[{\"t\": 1, \"element\": \"AccSlider\", \"action\": \"drag\", \"value\": -1e300}]", {"\"value\" must be a number"}},
+      {std::string(100000, '[') + std::string(100000, ']'), {"replay.json: nested deeper than 256 levels"}},
   };
   for (const Case& c : cases) {
     const std::string error = LoadError(c.text);

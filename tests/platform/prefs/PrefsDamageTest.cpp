@@ -86,6 +86,15 @@ const DamageCase kDamageCases[] = {
        { PrefsStore store(path); store.SetInt("a", 1); }
        ExecSql(path, "PRAGMA user_version = 2;");
      }},
+    // SQLite would open it read-only on every launch, and no progress would be saved again.
+    {"HeaderAsksForANewerWriter",
+     [](const std::string& path) {
+       { PrefsStore store(path); store.SetInt("a", 1); }
+       std::string bytes = ReadFile(path);
+       ASSERT_GT(bytes.size(), 100u);
+       bytes[18] = 3;
+       WriteFile(path, bytes);
+     }},
     {"DirectoryInTheWay", [](const std::string& path) { fs::create_directories(fs::path(path) / "inside"); }},
 };
 

@@ -1,4 +1,6 @@
 #include "SceneTestSupport.h"
+#include <nlohmann/json.hpp>
+
 #include "platform/core/Registry.h"
 
 FERRO_COMPONENT(SceneProbe) {
@@ -20,3 +22,19 @@ FERRO_COMPONENT(SceneProbe) {
 FERRO_COMPONENT(Marker) {}
 
 FERRO_COMPONENT(LifeLog) { type.Field("m_sId", &LifeLog::m_sId).Field("m_Partner", &LifeLog::m_Partner); }
+
+// A value whose converter trusts its data, as a converter written in haste might.
+struct CarelessValue {
+  std::string text;
+};
+template <>
+struct FieldCodec<CarelessValue> {
+  static void Read(const nlohmann::json& j, FieldContext&, CarelessValue& out) { out.text = j.get<std::string>(); }
+};
+
+class CarelessProbe : public Component {
+ public:
+  CarelessValue m_Value;
+};
+
+FERRO_COMPONENT(CarelessProbe) { type.Field("m_Value", &CarelessProbe::m_Value); }

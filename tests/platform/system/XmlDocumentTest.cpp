@@ -106,3 +106,44 @@ TEST(XmlDocument, InvalidPathIsLoggedAndSelectsNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string Nested(int depth, const std::string& inner) {
+  std::string text;
+  for (int i = 0; i < depth; ++i) text += "<e>";
+  text += inner;
+  for (int i = 0; i < depth; ++i) text += "</e>";
+  return text;
+}
+
+TEST(XmlDocument, NestingPastTheLimitIsAnErrorNotAStackOverflow) {
+  struct Case {
+    int depth;
+    bool ok;
+  };
+  for (const Case c : {Case{XmlDocument::kMaxDepth, true}, Case{XmlDocument::kMaxDepth + 1, false}, Case{100000, false}}) {
+    SCOPED_TRACE(c.depth);
+    const XmlDocument doc = XmlDocument::Parse(Nested(c.depth, "deep"));
+    ASSERT_EQ(doc.Ok(), c.ok);
+    if (c.ok) {
+      EXPECT_EQ(doc.Root().Text(), "deep");
+      EXPECT_EQ(doc.Select("//e").size(), static_cast<std::size_t>(c.depth));
+    } else {
+      EXPECT_NE(doc.Error()->description.find("nested deeper than 256 levels"), std::string::npos)
+          << doc.Error()->description;
+      EXPECT_GT(doc.Error()->offset, 0u);
+      EXPECT_TRUE(doc.Select("//e").empty());
+    }
+  }
+}
+
+TEST(XmlDocument, TextJoinsEveryLevelInDocumentOrder) {
+  const XmlDocument doc = XmlDocument::Parse("<a>1<b>2<c>3</c>4</b>5<d/><![CDATA[6]]><e><f>7</f></e></a>");
+  ASSERT_TRUE(doc.Ok());
+  EXPECT_EQ(doc.Root().Text(), "1234567");
+  EXPECT_EQ(doc.Root().Child("b").Text(), "234");
+  EXPECT_EQ(doc.Root().Child("d").Text(), "");
+}
+
+}  // namespace
