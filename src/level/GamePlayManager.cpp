@@ -387,8 +387,11 @@ void GamePlayManager::calculateStarsCountInUpdate() {
 
 void GamePlayManager::OnLevelCompleted() {
   DeleteCharactersAfterDelay();
-  calculateStarsAndCoinsGained();
-  SavedProgress::AdvanceLevelPointer(GlobalVariables::iCurrentLevel);
+  // The best stars, the total, the coins and the next-level pointer of this result are one save.
+  SavedProgress::AllOrNothing([this] {
+    calculateStarsAndCoinsGained();
+    SavedProgress::AdvanceLevelPointer(GlobalVariables::iCurrentLevel);
+  });
   EnabledLevelCompletePopUp();
 }
 

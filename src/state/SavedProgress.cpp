@@ -63,6 +63,8 @@ std::string SavedProgress::LevelStarsKey(int level) {
 
 std::int32_t SavedProgress::LevelStars(int level) { return ReadInt(LevelStarsKey(level), 0, 0, 3); }
 
+bool SavedProgress::AllOrNothing(const std::function<void()>& writes) { return PlayerPrefs::Transaction(writes); }
+
 std::int32_t SavedProgress::RecordLevelResult(int level, int stars) {
   const std::string key = LevelStarsKey(level);
   std::int32_t best = LevelStars(level);

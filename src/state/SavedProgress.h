@@ -21,6 +21,7 @@
 //     character reads as '0', and train 1 (owned by everyone) as '1'; an integer there reads as
 //     the fresh installation's string.
 #include <cstdint>
+#include <functional>
 #include <string>
 
 class SavedProgress {
@@ -33,6 +34,11 @@ class SavedProgress {
   static constexpr const char* kTrainHintShown = "trainnshow";
   // The unlocked-train string of a fresh installation: only train 1 owned.
   static constexpr const char* kDefaultTrainString = "10000000000000000000";
+
+  // Runs `writes` (calls of the rules below) as one transaction of the store: the stars, total, coins
+  // and pointer of one level result (or a purchase) land together or not at all, whenever the
+  // process dies. False when the store refused them; nothing of them is kept then.
+  static bool AllOrNothing(const std::function<void()>& writes);
 
   // --- Stars ---------------------------------------------------------------------------------------
   // "StarsGainedInEachLevel" followed by the level number in decimal ("StarsGainedInEachLevel7").

@@ -1,6 +1,7 @@
 // Station stops with their timings on game time, passengers, level completion with its saved
 // results, and level failure with nothing saved.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <cmath>
 #include <ostream>
@@ -8,6 +9,8 @@
 #include "LevelFixture.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/prefs/PlayerPrefs.h"
+#include "platform/prefs/PrefsStore.h"
 #include "state/SavedProgress.h"
 #include "train/CharacterAnimSelector.h"
 
@@ -247,6 +250,36 @@ TEST_F(StationTest, CompletingTheLastLevelKeepsThePointerOnIt) {
   ArriveAfter(0.1f);
   RunFor(6.1f);
   EXPECT_EQ(PlayerPrefs::GetInt("TotalLevelsToUnlock"), 50);
+}
+
+// A level result is one save: when the store cannot take one of its writes (here the next-level
+// pointer, the last of them), none of the others is kept either.
+TEST_F(StationTest, AResultTheStoreRefusesIsNotHalfSaved) {
+  PlayerPrefs::SetInt("CoinsAvalaibleInGame", 1000);
+  {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(PlayerPrefs::Store().Path().c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db,
+                           "CREATE TRIGGER refuse BEFORE INSERT ON prefs WHEN NEW.key = 'TotalLevelsToUnlock' "
+                           "BEGIN SELECT RAISE(ABORT, 'refused'); END;",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+  }
+  Build({.level = 12, .stops = 1, .legSeconds = {90}, .maxCoins = 100, .maxXP = 2500});
+  AddStations(1);
+  StartDriving();
+  GamePlayManager::mi_XPPoint = 2500;
+  manager->calculateStarsCountInUpdate();
+  ArriveAfter(0.5f);
+  RunFor(6.1f);
+
+  ASSERT_EQ(GlobalVariables::mGameState, eGAME_STATE::LevelComplete);
+  EXPECT_EQ(manager->coinsColledted, 100);  // the popup still shows what was earned
+  EXPECT_FALSE(PlayerPrefs::HasKey("StarsGainedInEachLevel12"));
+  EXPECT_FALSE(PlayerPrefs::HasKey("TotalStarsGainedInAllLevels"));
+  EXPECT_EQ(PlayerPrefs::GetInt("CoinsAvalaibleInGame"), 1000);
+  EXPECT_FALSE(PlayerPrefs::HasKey("TotalLevelsToUnlock"));
 }
 
 struct FailureCase {

@@ -41,5 +41,6 @@ std::string PlayerPrefs::GetString(std::string_view key, std::string_view defaul
 }
 void PlayerPrefs::SetString(std::string_view key, std::string_view value) { Store().SetString(key, value); }
 bool PlayerPrefs::HasKey(std::string_view key) { return Store().HasKey(key); }
+bool PlayerPrefs::Transaction(const std::function<void()>& writes) { return Store().Transaction(writes); }
 void PlayerPrefs::DeleteKey(std::string_view key) { Store().DeleteKey(key); }
 void PlayerPrefs::DeleteAll() { Store().DeleteAll(); }

@@ -10,6 +10,7 @@
 // ResolvePrefsPath); if the game touches the store before that, the default path is opened then.
 // Every write is saved before it returns. Main loop only: no locking.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -24,6 +25,10 @@ class PlayerPrefs {
   static std::string GetString(std::string_view key, std::string_view defaultValue);
   static void SetString(std::string_view key, std::string_view value);
   static bool HasKey(std::string_view key);
+
+  // The writes made by `writes` reach the disk together or not at all (PrefsStore::Transaction), so
+  // one result of play never lands half-saved.
+  static bool Transaction(const std::function<void()>& writes);
 
   // For tests and tools.
   static void DeleteKey(std::string_view key);

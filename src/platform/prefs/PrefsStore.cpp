@@ -622,7 +622,54 @@ bool PrefsStore::Run(sqlite3_stmt* stmt, std::string_view what, std::string_view
   sqlite3_clear_bindings(stmt);
   if (rc == SQLITE_DONE) return true;
   Log::Error("prefs: could not {} \"{}\": {}", what, key, Fail(db_, rc).reason);
+  if (transactionDepth_ > 0) transactionFailed_ = true;
   return false;
+}
+
+void PrefsStore::NoteForRollback(std::string_view key) {
+  if (transactionDepth_ == 0) return;
+  for (const auto& [k, v] : beforeTransaction_)
+    if (k == key) return;
+  const auto it = cache_.find(key);
+  beforeTransaction_.emplace_back(std::string(key),
+                                  it == cache_.end() ? std::nullopt : std::optional<Value>(it->second));
+}
+
+void PrefsStore::RollBack() {
+  if (db_) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+  // Undo in reverse order, so the cache again agrees with the file.
+  for (auto it = beforeTransaction_.rbegin(); it != beforeTransaction_.rend(); ++it) {
+    if (it->second) cache_.insert_or_assign(it->first, *it->second);
+    else if (const auto found = cache_.find(it->first); found != cache_.end()) cache_.erase(found);
+  }
+}
+
+bool PrefsStore::Transaction(const std::function<void()>& writes) {
+  if (transactionDepth_ > 0) {
+    ++transactionDepth_;
+    writes();
+    --transactionDepth_;
+    return !transactionFailed_;
+  }
+  int rc = SQLITE_OK;
+  if (!db_ || !Exec(db_, "BEGIN IMMEDIATE", rc)) {
+    Log::Error("prefs: could not begin a transaction: {}", db_ ? Fail(db_, rc).reason : "no store");
+    return false;
+  }
+  transactionDepth_ = 1;
+  transactionFailed_ = false;
+  beforeTransaction_.clear();
+  writes();
+  transactionDepth_ = 0;
+  bool ok = !transactionFailed_;
+  if (ok && !Exec(db_, "COMMIT", rc)) {
+    Log::Error("prefs: could not commit a transaction: {}", Fail(db_, rc).reason);
+    ok = false;
+  }
+  if (!ok) RollBack();
+  beforeTransaction_.clear();
+  transactionFailed_ = false;
+  return ok;
 }
 
 std::int32_t PrefsStore::GetInt(std::string_view key, std::int32_t defaultValue) const {
@@ -660,6 +707,7 @@ bool PrefsStore::SetInt(std::string_view key, std::int32_t value) {
     return false;
   }
   if (!Run(setInt_, "store", key)) return false;
+  NoteForRollback(key);
   cache_.insert_or_assign(std::string(key), value);
   return true;
 }
@@ -672,6 +720,7 @@ bool PrefsStore::SetString(std::string_view key, std::string_view value) {
     return false;
   }
   if (!Run(setString_, "store", key)) return false;
+  NoteForRollback(key);
   cache_.insert_or_assign(std::string(key), std::string(value));
   return true;
 }
@@ -683,6 +732,7 @@ bool PrefsStore::DeleteKey(std::string_view key) {
     return false;
   }
   if (!Run(delete_, "delete", key)) return false;
+  NoteForRollback(key);
   if (const auto it = cache_.find(key); it != cache_.end()) cache_.erase(it);
   return true;
 }
@@ -690,6 +740,7 @@ bool PrefsStore::DeleteKey(std::string_view key) {
 bool PrefsStore::DeleteAll() {
   if (!deleteAll_) return false;
   if (!Run(deleteAll_, "delete", "all keys")) return false;
+  for (const auto& entry : cache_) NoteForRollback(entry.first);
   cache_.clear();
   return true;
 }

@@ -68,6 +68,11 @@ class PrefsStore {
   bool DeleteKey(std::string_view key);
   bool DeleteAll();
 
+  // Runs `writes` as one transaction: afterwards either every write it made is on disk, or none is
+  // and the store reads as before the call (false, with an error in the log). Reads inside see the
+  // writes made so far. A transaction inside another one joins it.
+  bool Transaction(const std::function<void()>& writes);
+
   // The file in use; empty when the store lives in memory.
   const std::string& Path() const { return path_; }
   bool IsInMemory() const { return path_.empty(); }
@@ -113,6 +118,9 @@ class PrefsStore {
   bool PrepareStatements(Failure& failure);
   void CloseDatabase();
   bool Run(sqlite3_stmt* stmt, std::string_view what, std::string_view key);
+  // Inside a transaction: remembers a key's value before its first change there, for a rollback.
+  void NoteForRollback(std::string_view key);
+  void RollBack();
 
   std::string path_;
   sqlite3* db_ = nullptr;
@@ -122,4 +130,9 @@ class PrefsStore {
   sqlite3_stmt* deleteAll_ = nullptr;
   std::unordered_map<std::string, Value, KeyHash, std::equal_to<>> cache_;
   std::vector<Repair> repairs_;
+  // The open transaction, if any: how deep it is nested, whether a write in it failed, and the
+  // values its keys had before it (nullopt: absent), to restore on a rollback.
+  int transactionDepth_ = 0;
+  bool transactionFailed_ = false;
+  std::vector<std::pair<std::string, std::optional<Value>>> beforeTransaction_;
 };

@@ -117,4 +117,80 @@ TEST(PrefsCrash, EveryReportedWriteSurvivesSigkill) {
   RecordProperty("reported_writes", total);
 }
 
+// Runs in the forked child only: one transaction after another, each giving four keys (three
+// numbers and a text, as a level result does) the same new value.
+[[noreturn]] void WriteTogetherUntilKilled(const std::string& path, int reportFd) {
+  PrefsStore store(path);
+  if (store.IsInMemory()) _exit(3);
+  // Each launch carries on from what the last one left.
+  for (int i = store.GetInt("stars") + 1;; ++i) {
+    const bool ok = store.Transaction([&] {
+      store.SetInt("stars", i);
+      store.SetInt("total", i);
+      store.SetInt("coins", i);
+      store.SetString("pointer", std::to_string(i));
+    });
+    if (!ok) _exit(4);
+    char line[32];
+    const int n = std::snprintf(line, sizeof line, "%d\n", i);
+    if (write(reportFd, line, static_cast<std::size_t>(n)) != n) _exit(5);
+  }
+}
+
+TEST(PrefsCrash, NoKillSeparatesTheWritesOfOneTransaction) {
+  TempDir dir;
+  const std::string path = dir.File("prefs.sqlite");
+  std::mt19937 rng(20261226);
+  std::uniform_int_distribution<int> killAfterMs(5, 120);
+  int committed = 0;
+  std::int32_t previous = 0;  // what the store held after the last round
+  constexpr int kRounds = 12;
+  for (int round = 0; round < kRounds; ++round) {
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      close(fds[0]);
+      WriteTogetherUntilKilled(path, fds[1]);
+    }
+    close(fds[1]);
+    std::string received;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(killAfterMs(rng));
+    char buffer[4096];
+    for (;;) {
+      const auto left =
+          std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
+      if (left <= 0) break;
+      pollfd pfd{fds[0], POLLIN, 0};
+      if (poll(&pfd, 1, static_cast<int>(left)) > 0) {
+        const ssize_t n = read(fds[0], buffer, sizeof buffer);
+        if (n <= 0) break;
+        received.append(buffer, static_cast<std::size_t>(n));
+      }
+    }
+    kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;) received.append(buffer, static_cast<std::size_t>(n));
+    close(fds[0]);
+    int last = previous;  // nothing reported: the store still holds the last round's result (or one more)
+    for (std::size_t pos = 0, end; (end = received.find('\n', pos)) != std::string::npos; pos = end + 1)
+      last = std::stoi(received.substr(pos, end - pos));
+
+    PrefsStore store(path);
+    ASSERT_FALSE(store.IsInMemory());
+    const std::int32_t stars = store.GetInt("stars");
+    // All four keys come from the same transaction, and it is the last reported one or the next.
+    EXPECT_EQ(store.GetInt("total"), stars) << "round " << round;
+    EXPECT_EQ(store.GetInt("coins"), stars) << "round " << round;
+    EXPECT_EQ(store.GetString("pointer", "0"), std::to_string(stars)) << "round " << round;
+    EXPECT_TRUE(stars == last || stars == last + 1) << "stored " << stars << ", reported " << last;
+    committed += stars - previous;
+    previous = stars;
+  }
+  EXPECT_GT(committed, kRounds);  // transactions got through, so the kills fell between and inside them
+}
+
 }  // namespace
