@@ -192,7 +192,12 @@ int LevelSession::train() const { return LevelView::TrainNumber(); }
 void LevelSession::OnRender() {
   if (setup_.levelRun) watch_.Observe();
   ++frames_;
-  if (trace_.is_open()) trace_ << TraceLine(frames_) << '\n' << std::flush;
+  if (!trace_.is_open()) return;
+  trace_ << TraceLine(frames_) << '\n' << std::flush;
+  if (!trace_) {
+    traceError_ = "could not write the trace file \"" + *setup_.traceFile + "\" at frame " + std::to_string(frames_);
+    trace_.close();
+  }
 }
 
 }  // namespace autopilot

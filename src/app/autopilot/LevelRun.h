@@ -114,6 +114,9 @@ class LevelSession final : public EngineSystem {
 
   bool levelRun() const { return setup_.levelRun; }
   bool finished() const { return setup_.levelRun && watch_.finished(); }
+  // Why the trace could not be written (the disk full, the file gone), or "" while it is fine. A
+  // run whose trace failed stops and ends with an error, never as a success.
+  const std::string& traceError() const { return traceError_; }
   LevelWatch& watch() { return watch_; }
   int level() const;
   int train() const;
@@ -123,6 +126,7 @@ class LevelSession final : public EngineSystem {
   std::unique_ptr<Autopilot> autopilot_;
   LevelWatch watch_;
   std::ofstream trace_;
+  std::string traceError_;
   long long frames_ = 0;
 };
 

@@ -67,8 +67,18 @@ int RunHeadless(const RunOptions& options, std::ostream& out, const std::functio
     std::cerr << "ferrovale: " << error << "\n";
     return 2;
   }
-  const auto wallStart = std::chrono::steady_clock::now();
   const bool levelRun = session.levelRun();
+  if (!levelRun) {
+    const double asked = options.seconds ? *options.seconds
+                                          : static_cast<double>(options.frames.value_or(0)) * kHeadlessFrameStep;
+    if (asked > kSceneRunSecondsLimit + 1e-9) {
+      std::cerr << "ferrovale: a scene without a level runs at most " << kSceneRunSecondsLimit
+                << " game seconds (" << static_cast<long long>(kSceneRunSecondsLimit / kHeadlessFrameStep + 0.5)
+                << " frames); give a smaller --frames or --seconds\n";
+      return 2;
+    }
+  }
+  const auto wallStart = std::chrono::steady_clock::now();
   const long long frameLimit =
       options.frames ? *options.frames : (options.seconds || levelRun ? -1 : kDefaultHeadlessFrames);
   // Game seconds after which to stop; negative: no such limit.
@@ -83,7 +93,11 @@ int RunHeadless(const RunOptions& options, std::ostream& out, const std::functio
     ++frames;
     if (Application::QuitRequested()) break;
     if (afterFrame && !afterFrame()) break;
-    if (session.finished()) break;
+    if (session.finished() || !session.traceError().empty()) break;
+  }
+  if (!session.traceError().empty()) {
+    std::cerr << "ferrovale: " << session.traceError() << "\n";
+    return 2;
   }
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
   if (levelRun) {

@@ -19,6 +19,9 @@ inline constexpr long long kDefaultHeadlessFrames = 600;
 // A level run (--autopilot or --level) without --frames or --seconds ends with the level; a run
 // still going after this many game seconds counts as failed by time.
 inline constexpr double kLevelRunSecondsLimit = 1800.0;
+// A scene without a level never ends by itself: --frames / --seconds there may ask for at most an
+// hour of game time, so a mistyped figure is refused instead of running for days.
+inline constexpr double kSceneRunSecondsLimit = 3600.0;
 
 // Sets up the store, the audio recorder, scripted input and the scene list, and loads the first
 // scene. With a session, the level-run flags too: the chosen level and train (set before the scene

@@ -102,4 +102,16 @@ TEST_F(LevelRunFlagsTest, TraceWritesOneLinePerFrame) {
   EXPECT_EQ(Run(), 2);
 }
 
+// A trace that cannot be written ends the run as bad, however far it got: here a device that
+// takes the file but refuses every byte of it.
+TEST_F(LevelRunFlagsTest, ATraceThatCannotBeWrittenEndsTheRunWithStatusTwo) {
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full on this system";
+  options_.scene = "EngineFixture";
+  options_.frames = 5;
+  options_.traceFile = "/dev/full";
+  std::string out;
+  EXPECT_EQ(Run(&out), 2);
+  EXPECT_EQ(out, "") << "no summary for a failed run";
+}
+
 }  // namespace

@@ -53,6 +53,19 @@ TEST_F(HeadlessRunnerTest, StopsAtTheGameSecondsAsked) {
   EXPECT_EQ(summary["frames"], 60);
 }
 
+// A scene without a level never ends by itself: a run of more than an hour of game time is refused
+// before it starts.
+TEST_F(HeadlessRunnerTest, ASceneWithoutALevelRefusesARunOfMoreThanAnHour) {
+  options_.frames = 1'000'000'000'000LL;
+  Run(2);
+  options_.frames.reset();
+  options_.frames = 216'001;
+  Run(2);
+  options_.frames.reset();
+  options_.seconds = 3600.5;
+  Run(2);
+}
+
 TEST_F(HeadlessRunnerTest, UnknownSceneAndBadInputFileEndWithStatusTwo) {
   options_.scene = "NoSuchScene";
   Run(2);
