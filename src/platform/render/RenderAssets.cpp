@@ -36,7 +36,29 @@ bool ReadVec(const nlohmann::json& j, int n, float* out) {
   return true;
 }
 
+// Simple shapes made from scene data, by their kind and parameters: a scene places the same box or
+// cylinder hundreds of times, and the check and the build ask for each once more. Nothing changes
+// a mesh made from data, so one mesh serves them all (and draws instanced). Extrusions follow
+// paths of their own and are not kept.
+std::map<std::string, std::shared_ptr<Mesh>, std::less<>>& MadeShapes() {
+  static std::map<std::string, std::shared_ptr<Mesh>, std::less<>> made;
+  return made;
+}
+
+std::shared_ptr<Mesh> MakePrimitive(std::string_view kind, const nlohmann::json& o, std::string& error);
+
 std::shared_ptr<Mesh> Primitive(std::string_view kind, const nlohmann::json& o, std::string& error) {
+  if (kind == "Extrude") return MakePrimitive(kind, o, error);
+  std::string key(kind);
+  key += o.dump();
+  auto& made = MadeShapes();
+  if (auto it = made.find(key); it != made.end()) return it->second;
+  auto mesh = MakePrimitive(kind, o, error);
+  if (mesh) made.emplace(std::move(key), mesh);
+  return mesh;
+}
+
+std::shared_ptr<Mesh> MakePrimitive(std::string_view kind, const nlohmann::json& o, std::string& error) {
   const int segments = int(Num(o, "segments", 24));
   if (kind == "Box") {
     glm::vec3 size(1.0f);
@@ -110,6 +132,7 @@ void Clear() {
   Table<Mesh>().clear();
   Table<Material>().clear();
   Table<Texture2D>().clear();
+  MadeShapes().clear();
 }
 
 std::shared_ptr<Mesh> MeshFromJson(const nlohmann::json& j, std::string& error) {
