@@ -20,6 +20,11 @@
 #include "platform/system/Application.h"
 
 namespace {
+
+// When the program's own code began to run (static initialisation, just before main): the start
+// of the launch that --launch-time measures.
+const std::chrono::steady_clock::time_point kProgramStart = std::chrono::steady_clock::now();
+
 std::unique_ptr<ScriptedInput>& Script() {
   static std::unique_ptr<ScriptedInput> script;
   return script;
@@ -85,12 +90,13 @@ int RunHeadless(const RunOptions& options, std::ostream& out, const std::functio
   const double secondsLimit =
       options.seconds ? *options.seconds : (levelRun && !options.frames ? kLevelRunSecondsLimit : -1.0);
   long long frames = 0;
+  std::chrono::steady_clock::time_point firstFrame{};
   Engine& engine = Engine::Get();
   for (;;) {
     if (frameLimit >= 0 && frames >= frameLimit) break;
     if (secondsLimit > 0.0 && engine.GameTime() + 1e-9 >= secondsLimit) break;
     engine.Frame(kHeadlessFrameStep);
-    ++frames;
+    if (++frames == 1) firstFrame = std::chrono::steady_clock::now();
     if (Application::QuitRequested()) break;
     if (afterFrame && !afterFrame()) break;
     if (session.finished() || !session.traceError().empty()) break;
@@ -100,13 +106,24 @@ int RunHeadless(const RunOptions& options, std::ostream& out, const std::functio
     return 2;
   }
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+  // Milliseconds from the program's start to its first finished frame, to a tenth.
+  auto addLaunch = [&](auto& line) {
+    if (!options.launchTime || frames == 0) return;
+    const double ms = std::chrono::duration<double, std::milli>(firstFrame - kProgramStart).count();
+    line["launch_ms"] = std::round(ms * 10.0) / 10.0;
+  };
   if (levelRun) {
     // A level that has not ended when the run stops has failed by time.
     if (!session.finished()) session.watch().GiveUp();
     const autopilot::LevelOutcome& outcome = session.watch().outcome();
-    out << autopilot::LevelSummaryLine(SceneManager::ActiveSceneName(), session.level(), session.train(), outcome,
-                                       engine.GameTime(), wall, frames)
-        << "\n";
+    std::string line = autopilot::LevelSummaryLine(SceneManager::ActiveSceneName(), session.level(), session.train(),
+                                                   outcome, engine.GameTime(), wall, frames);
+    if (options.launchTime) {
+      auto summary = nlohmann::ordered_json::parse(line);
+      addLaunch(summary);
+      line = summary.dump();
+    }
+    out << line << "\n";
     return autopilot::LevelExitStatus(outcome);
   }
   nlohmann::ordered_json summary;
@@ -114,6 +131,7 @@ int RunHeadless(const RunOptions& options, std::ostream& out, const std::functio
   summary["frames"] = frames;
   summary["game_seconds"] = std::round(engine.GameTime() * 1000.0) / 1000.0;
   summary["wall_seconds"] = std::round(wall * 1000.0) / 1000.0;
+  addLaunch(summary);
   out << summary.dump() << "\n";
   return 0;
 }

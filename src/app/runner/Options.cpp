@@ -17,7 +17,7 @@ bool ParseNumber(const std::string& text, T& out) {
 std::string UsageText() {
   return "usage: ferrovale [--headless] [--scene NAME] [--frames N | --seconds S] [--input FILE]\n"
          "                 [--prefs PATH] [--screenshot FILE.png] [--trace FILE]\n"
-         "                 [--autopilot] [--level N] [--train T]\n"
+         "                 [--autopilot] [--level N] [--train T] [--launch-time]\n"
          "  --headless        run without a window at a fixed 1/60 s frame step\n"
          "  --scene NAME      start in this scene (default: the first of the scene list)\n"
          "  --frames N        stop after N frames\n"
@@ -28,7 +28,8 @@ std::string UsageText() {
          "  --trace FILE      write one JSON line per frame\n"
          "  --autopilot       let the train drive itself\n"
          "  --level N         level 1-50\n"
-         "  --train T         train 1-20\n";
+         "  --train T         train 1-20\n"
+         "  --launch-time     (with --headless) add launch_ms, program start to first frame, to the summary\n";
 }
 
 ParseResult ParseOptions(const std::vector<std::string>& args) {
@@ -50,6 +51,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
       o.headless = true;
     } else if (a == "--autopilot") {
       o.autopilot = true;
+    } else if (a == "--launch-time") {
+      o.launchTime = true;
     } else if (a == "--help" || a == "-h") {
       o.help = true;
     } else if (a == "--scene" || a == "--input" || a == "--prefs" || a == "--screenshot" || a == "--trace") {
@@ -83,5 +86,6 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
   if (o.autopilot && o.inputFile) return fail("--autopilot drives the train itself; it cannot take --input too");
   if (o.screenshot && o.headless) return fail("--screenshot needs the window (leave out --headless)");
   if (o.seconds && !o.headless) return fail("--seconds works with --headless; the window runs on real time");
+  if (o.launchTime && !o.headless) return fail("--launch-time works with --headless");
   return r;
 }

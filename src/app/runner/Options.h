@@ -3,6 +3,7 @@
 //
 //   ferrovale [--headless] [--scene NAME] [--frames N | --seconds S] [--input FILE] [--prefs PATH]
 //             [--screenshot FILE.png] [--trace FILE] [--autopilot] [--level N] [--train T]
+//             [--launch-time]
 //
 // Without --headless the game opens a window. Bad arguments are reported with a message and exit
 // status 2.
@@ -22,6 +23,7 @@ struct RunOptions {
   bool autopilot = false;
   std::optional<int> level;  // 1..50
   std::optional<int> train;  // 1..20
+  bool launchTime = false;   // headless: the summary line also tells launch_ms
   bool help = false;
 };
 

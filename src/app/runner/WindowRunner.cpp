@@ -7,6 +7,7 @@
 #include "app/runner/HeadlessRunner.h"
 #include "level/GamePlayManager.h"
 #include "platform/audio/Audio.h"
+#include "platform/audio/AudioClips.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/EngineSystem.h"
@@ -46,7 +47,8 @@ int RunWindow(const RunOptions& options) {
               << "  ferrovale --headless [--scene NAME] [--frames N]\n";
     return 2;
   }
-  Audio::UseSdlMixer();
+  // Sounds that will be heard are made on worker threads while the scene loads, not at first play.
+  if (Audio::UseSdlMixer()) AudioClips::StartMaking();
   // --autopilot lets the player watch the train drive itself; the level's summary line is printed
   // when the level has ended and the window closes.
   autopilot::LevelSession session;

@@ -13,16 +13,21 @@ namespace {
 
 struct Entry {
   Maker make;
-  AudioClipPtr made;
+  AudioClipPtr clip;  // handed out by Get; its sound is made when first needed
 };
 
 // Built on first use: registrations run from static initialisers of any library, in any order.
-// Names are added while nothing else looks them up (as the program starts); the made clips are
-// guarded by the mutex.
+// Names are added while nothing else looks them up (as the program starts); the clips handed out
+// are guarded by the mutex.
 struct Table {
   std::mutex mutex;
   std::map<std::string, Entry, std::less<>> entries;
   std::vector<std::string_view> names;
+  std::vector<std::future<void>> workers;  // StartMaking's, waited for before the clips go
+
+  ~Table() {
+    for (auto& w : workers) w.wait();
+  }
 };
 
 Table& TheTable() {
@@ -34,6 +39,21 @@ const Entry* Find(std::string_view name) {
   const Table& t = TheTable();
   auto it = t.entries.find(name);
   return it == t.entries.end() ? nullptr : &it->second;
+}
+
+// The entry's shared clip, made a promise of its sound on first ask. Call with the mutex held.
+const AudioClipPtr& ClipOf(const std::string& name, Entry& e) {
+  if (!e.clip) e.clip = std::make_shared<const AudioClip>(name, e.make);
+  return e.clip;
+}
+
+// Every shared clip, so that their sounds can be made outside the lock.
+std::vector<AudioClipPtr> AllClips() {
+  Table& t = TheTable();
+  std::lock_guard lock(t.mutex);
+  std::vector<AudioClipPtr> clips;
+  for (auto& [name, e] : t.entries) clips.push_back(ClipOf(name, e));
+  return clips;
 }
 
 }  // namespace
@@ -61,27 +81,25 @@ AudioClipPtr Get(std::string_view name) {
     return nullptr;
   }
   std::lock_guard lock(t.mutex);
-  AudioClipPtr& slot = it->second.made;
-  if (!slot) slot = it->second.make();
-  return slot;
+  return ClipOf(it->first, it->second);
 }
 
 std::span<const std::string_view> Names() { return TheTable().names; }
 
 void GenerateAll() {
-  // The clips do not depend on each other: make the missing ones side by side.
+  // The clips do not depend on each other: make them side by side. Those already made (or being
+  // made by a worker) are only waited for.
+  std::vector<std::future<void>> jobs;
+  for (AudioClipPtr& clip : AllClips()) jobs.push_back(std::async(std::launch::async, [clip] { clip->Prepare(); }));
+  for (auto& job : jobs) job.get();
+}
+
+void StartMaking() {
+  std::vector<AudioClipPtr> clips = AllClips();
   Table& t = TheTable();
-  std::vector<std::pair<Entry*, std::future<AudioClipPtr>>> jobs;
-  {
-    std::lock_guard lock(t.mutex);
-    for (auto& [name, e] : t.entries)
-      if (!e.made) jobs.emplace_back(&e, std::async(std::launch::async, e.make));
-  }
-  for (auto& [e, job] : jobs) {
-    AudioClipPtr clip = job.get();
-    std::lock_guard lock(t.mutex);
-    if (!e->made) e->made = std::move(clip);
-  }
+  std::lock_guard lock(t.mutex);
+  for (AudioClipPtr& clip : clips)
+    t.workers.push_back(std::async(std::launch::async, [clip = std::move(clip)] { clip->Prepare(); }));
 }
 
 }  // namespace AudioClips

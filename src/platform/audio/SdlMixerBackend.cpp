@@ -167,6 +167,8 @@ void SdlMixerBackend::DestroyVoice(VoiceId voice) {
 }
 
 void SdlMixerBackend::Play(VoiceId voice, const AudioClipPtr& clip, const VoiceParams& params) {
+  // A clip still to be made is made here, not under the lock the mixer thread waits on.
+  if (clip) clip->Prepare();
   std::lock_guard lock(mutex_);
   auto it = voices_.find(voice);
   if (it == voices_.end()) return;
@@ -188,6 +190,7 @@ void SdlMixerBackend::Play(VoiceId voice, const AudioClipPtr& clip, const VoiceP
 }
 
 void SdlMixerBackend::PlayOneShot(VoiceId voice, const AudioClipPtr& clip, const VoiceParams& params) {
+  if (clip) clip->Prepare();
   std::lock_guard lock(mutex_);
   auto it = voices_.find(voice);
   if (it == voices_.end() || !clip) return;

@@ -162,10 +162,27 @@ std::shared_ptr<Mesh> PrimitiveMesh(std::string_view kind, const nlohmann::json&
   return nullptr;
 }
 
+// Simple shapes made from scene data, by their kind and parameters: a scene places the same box or
+// cylinder hundreds of times, and the check and the build ask for each once more. Nothing changes
+// a mesh made from data, so one mesh serves them all (and draws instanced). Extrusions follow
+// paths of their own and are not kept.
+std::map<std::string, std::shared_ptr<Mesh>, std::less<>>& MadeShapes() {
+  static std::map<std::string, std::shared_ptr<Mesh>, std::less<>> made;
+  return made;
+}
+
 std::shared_ptr<Mesh> Primitive(std::string_view kind, const nlohmann::json& o, std::string& error) {
+  const bool keep = kind != "Extrude";
+  std::string key;
+  if (keep) {
+    key = std::string(kind) + o.dump();
+    if (auto it = MadeShapes().find(key); it != MadeShapes().end()) return it->second;
+  }
   Fields f(o, error);
   auto mesh = PrimitiveMesh(kind, o, f, error);
-  return f.Failed() ? nullptr : mesh;
+  if (f.Failed()) return nullptr;
+  if (keep && mesh) MadeShapes().emplace(std::move(key), mesh);
+  return mesh;
 }
 
 }  // namespace
@@ -186,6 +203,7 @@ void Clear() {
   Table<Mesh>().clear();
   Table<Material>().clear();
   Table<Texture2D>().clear();
+  MadeShapes().clear();
 }
 
 std::shared_ptr<Mesh> MeshFromJson(const nlohmann::json& j, std::string& error) {

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -12,6 +13,8 @@
 #include "platform/core/SceneManager.h"
 
 namespace {
+
+const std::chrono::steady_clock::time_point kTestProgramStart = std::chrono::steady_clock::now();
 
 class HeadlessRunnerTest : public ::testing::Test {
  protected:
@@ -45,6 +48,24 @@ TEST_F(HeadlessRunnerTest, RunsTheFirstSceneForTheFramesAskedAndSummarises) {
   EXPECT_EQ(summary["frames"], 30);
   EXPECT_NEAR(summary["game_seconds"].get<double>(), 0.5, 1e-3);
   EXPECT_TRUE(summary.contains("wall_seconds"));
+  EXPECT_FALSE(summary.contains("launch_ms")) << "the default line stays as it was";
+}
+
+// The launch figure runs from the program's start (this test's start, to within the static
+// initialisers between them) to the end of the first frame, not from the start of the run.
+TEST_F(HeadlessRunnerTest, LaunchTimeIsAddedWhenAsked) {
+  using Ms = std::chrono::duration<double, std::milli>;
+  constexpr double kStartSlackMs = 25.0;
+  const double runStartMs = Ms(std::chrono::steady_clock::now() - kTestProgramStart).count();
+  options_.frames = 3;
+  options_.launchTime = true;
+  const auto summary = Run(0);
+  const double runEndMs = Ms(std::chrono::steady_clock::now() - kTestProgramStart).count();
+  ASSERT_TRUE(summary.contains("launch_ms"));
+  const double ms = summary["launch_ms"].get<double>();
+  EXPECT_GT(ms, runStartMs - kStartSlackMs);
+  EXPECT_LT(ms, runEndMs + kStartSlackMs);
+  EXPECT_EQ(summary["frames"], 3);
 }
 
 TEST_F(HeadlessRunnerTest, StopsAtTheGameSecondsAsked) {

@@ -15,6 +15,8 @@ TEST(Options, AcceptsTheDocumentedForms) {
   EXPECT_EQ(*r.options.traceFile, "t.jsonl");
   EXPECT_DOUBLE_EQ(*r.options.seconds, 12.5);
   EXPECT_FALSE(r.options.frames);
+  EXPECT_FALSE(r.options.launchTime);
+  EXPECT_TRUE(ParseOptions({"--headless", "--launch-time"}).options.launchTime);
 }
 
 TEST(Options, RefusesBadArgumentsWithAMessage) {
@@ -36,6 +38,7 @@ TEST(Options, RefusesBadArgumentsWithAMessage) {
       {{"--bogus"}, "--bogus"},
       {{"--headless", "--screenshot", "a.png"}, "window"},
       {{"--seconds", "3"}, "--headless"},
+      {{"--launch-time"}, "--headless"},
   };
   for (const Case& c : cases) {
     const auto r = ParseOptions(c.args);

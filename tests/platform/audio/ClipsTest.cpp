@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <thread>
 
 #include "platform/audio/AudioClips.h"
 
@@ -31,6 +33,41 @@ TEST(AudioClips, MakesARegisteredClipOnceAndSharesIt) {
   ASSERT_NE(fresh, nullptr);
   EXPECT_NE(fresh, a);
   EXPECT_EQ(AudioClips::Get("test_tick"), a) << "a fresh copy does not replace the shared one";
+}
+
+std::atomic<int> slowMade{0};
+
+AudioClipPtr MakeSlow() {
+  ++slowMade;
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  return std::make_shared<const AudioClip>("test_slow", 8000, std::vector<float>{0.0f, 0.5f, -0.5f}, true);
+}
+
+// Naming a sound (as a scene does) makes nothing; the first look at its samples makes it, and a
+// worker already making it is waited for rather than raced.
+TEST(AudioClips, MakesASoundWhenFirstNeededAndOnlyOnce) {
+  AudioClips::Register("test_slow", &MakeSlow);  // here, so no other test has made it yet
+  const AudioClipPtr slow = AudioClips::Get("test_slow");
+  ASSERT_NE(slow, nullptr);
+  EXPECT_EQ(slow->name(), "test_slow");
+  EXPECT_EQ(slowMade, 0) << "handing out a clip does not make its sound";
+
+  AudioClips::StartMaking();
+  EXPECT_EQ(slow->samples(), 3) << "the sound a worker is making is waited for";
+  EXPECT_EQ(slow->frequency(), 8000);
+  EXPECT_TRUE(slow->loopable());
+  EXPECT_FLOAT_EQ(slow->data()[1], 0.5f);
+  AudioClips::GenerateAll();
+  AudioClips::StartMaking();
+  EXPECT_EQ(AudioClips::Get("test_slow"), slow);
+  EXPECT_EQ(slowMade, 1);
+}
+
+TEST(AudioClips, APromiseThatMakesNothingIsSilence) {
+  const AudioClip nothing("test_nothing", [] { return AudioClipPtr{}; });
+  EXPECT_EQ(nothing.samples(), 0);
+  EXPECT_EQ(nothing.length(), 0.0f);
+  EXPECT_TRUE(nothing.data().empty());
 }
 
 TEST(AudioClips, UnknownNamesGiveNothing) {
