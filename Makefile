@@ -3,6 +3,12 @@ JOBS     ?= $(shell nproc)
 RELEASE  := build/release
 ASAN     := build/asan
 GAME     := $(RELEASE)/src/app/ferrovale
+# The release build is GCC's; the sanitizer build is clang's, whose checks (float casts out of range
+# among them) complement GCC's warnings.
+RELEASE_CC  := gcc
+RELEASE_CXX := g++
+ASAN_CC     := clang-14
+ASAN_CXX    := clang++-14
 # Tests never need a display or a sound card.
 CTEST    := SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ctest --output-on-failure -j$(JOBS) --timeout 600
 
@@ -14,10 +20,13 @@ deps:
 	@./scripts/install-deps
 
 $(RELEASE)/CMakeCache.txt: | deps
-	cmake -S . -B $(RELEASE) -DCMAKE_BUILD_TYPE=Release
+	CC=$(RELEASE_CC) CXX=$(RELEASE_CXX) cmake -S . -B $(RELEASE) -DCMAKE_BUILD_TYPE=Release
 
+# The sanitizer build holds only what its tests need: no benchmarks, no tools' or
+# game programs, no link checks (the release build links those).
 $(ASAN)/CMakeCache.txt: | deps
-	cmake -S . -B $(ASAN) -DCMAKE_BUILD_TYPE=Asan -DFERRO_BUILD_BENCH=OFF
+	CC=$(ASAN_CC) CXX=$(ASAN_CXX) cmake -S . -B $(ASAN) -DCMAKE_BUILD_TYPE=Asan -DFERRO_BUILD_BENCH=OFF \
+	  -DFERRO_BUILD_TOOLS=OFF -DFERRO_BUILD_APP=OFF -DFERRO_LINK_CHECKS=OFF
 
 build: deps $(RELEASE)/CMakeCache.txt
 	cmake --build $(RELEASE) -j$(JOBS)
@@ -25,7 +34,9 @@ build: deps $(RELEASE)/CMakeCache.txt
 build-asan: deps $(ASAN)/CMakeCache.txt
 	cmake --build $(ASAN) -j$(JOBS)
 
-play: build
+# Only the game: the executable and the libraries it links, none of the tests, tools or benchmarks.
+play: deps $(RELEASE)/CMakeCache.txt
+	cmake --build $(RELEASE) -j$(JOBS) --target ferrovale
 	@./scripts/play "$(GAME)"
 
 test-release: build

@@ -66,12 +66,16 @@ class SceneryWriter {
   void Houses(const Scenery& block, float sideSign) {
     for (float d = block.from + random_.Range(0.0f, 10.0f); d < block.to; d += random_.Range(20.0f, 30.0f)) {
       const Placement p = path_.At(d);
-      const glm::vec3 size(random_.Range(7.0f, 11.0f), random_.Range(4.0f, 6.5f), random_.Range(6.0f, 8.0f));
+      // The draws happen in this order whatever the compiler (arguments of one call have none).
+      const float depth = random_.Range(6.0f, 8.0f), height = random_.Range(4.0f, 6.5f);
+      const float width = random_.Range(7.0f, 11.0f);
+      const glm::vec3 size(width, height, depth);
       const glm::vec3 at = p.Offset(sideSign * random_.Range(15.0f, 24.0f), kGroundY);
       if (!Clear(at, 6.5f, d)) continue;
       placed_.push_back(at);
+      const int windows = 3 + random_.Pick(2), roof = random_.Pick(3), wall = random_.Pick(5);
       Into(d).Child(House("House" + std::to_string(++houses_), at, p.heading + (sideSign > 0 ? 90.0f : -90.0f), size,
-                          kWalls[random_.Pick(5)], kRoofs[random_.Pick(3)], 3 + random_.Pick(2)));
+                          kWalls[wall], kRoofs[roof], windows));
       // Every other house has a garden lamp by the road.
       if (houses_ % 2 == 0) {
         const glm::vec3 lampAt = p.Offset(sideSign * 9.5f, kGroundY) + p.forward() * 4.0f;

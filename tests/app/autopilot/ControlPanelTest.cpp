@@ -120,7 +120,8 @@ TEST_F(ControlPanelTest, BrakeAndHornActWhileHeld) {
 }
 
 TEST_F(ControlPanelTest, ASwipeReachesTheEndAndSpringsBack) {
-  for (auto [direction, end] : {std::pair{eDIRECTION_TO_CHANGE::Right, 1.0f}, std::pair{eDIRECTION_TO_CHANGE::Left, -1.0f}}) {
+  for (auto [side, end] : {std::pair{eDIRECTION_TO_CHANGE::Right, 1.0f}, std::pair{eDIRECTION_TO_CHANGE::Left, -1.0f}}) {
+    const eDIRECTION_TO_CHANGE direction = side;  // the lambdas capture it; clang 14 cannot capture a binding
     float furthest = 0.0f;
     Act([&](InputSystem& in) { panel.Swipe(in, direction); });
     EXPECT_TRUE(panel.swiping());

@@ -127,7 +127,7 @@ TEST(Bounds, TransformedBoxContainsTheRotatedCorners) {
   for (int i = 0; i < 8; ++i) {
     const glm::vec3 corner = b.center + b.extents * glm::vec3(i & 1 ? 1 : -1, i & 2 ? 1 : -1, i & 4 ? 1 : -1);
     const glm::vec3 p = glm::vec3(m * glm::vec4(corner, 1.0f));
-    EXPECT_TRUE(Bounds(t.center, t.extents + glm::vec3(1e-4f)).Contains(p)) << i;
+    EXPECT_TRUE((Bounds{t.center, t.extents + glm::vec3(1e-4f)}).Contains(p)) << i;
   }
 }
 
