@@ -4,6 +4,7 @@
 // Axes: x right, y up, z forward (the authored data's left-handed convention). Euler angles are in
 // degrees and applied in the order z, then x, then y (roll, pitch, yaw); EulerAngles() returns each
 // angle in [0, 360).
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <string_view>
@@ -97,12 +98,16 @@ class Transform {
   // One watcher per transform (null: nobody listens).
   void SetWatcher(Watcher* w) { watcher_ = w; }
   Watcher* watcher() const { return watcher_; }
+  // Counts the writes: a reader that keeps something derived from the transform (and its
+  // ancestors') compares the counts instead of the values.
+  std::uint32_t writes() const { return writes_; }
 
  private:
   friend class GameObject;
   friend class Engine;
   void DetachFromParent();
   void Written() const {
+    ++writes_;
     if (watcher_) watcher_->TransformWritten(*this);
   }
 
@@ -113,4 +118,5 @@ class Transform {
   glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   glm::vec3 localScale_{1.0f};
   Watcher* watcher_ = nullptr;
+  mutable std::uint32_t writes_ = 0;
 };
