@@ -1,5 +1,6 @@
 // The headless autopilot playing each authored level to its end, in game seconds per wall second
-// (counter "game_s_per_wall_s"). One run per level: a run is a whole level, many seconds of game.
+// (counter "game_s_per_wall_s"), with the lightest and the heaviest train. One run per level: a
+// run is a whole level, many seconds of game.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -15,7 +16,7 @@
 
 namespace {
 
-void BM_AutopilotLevel(benchmark::State& state, const std::string& scene, int level) {
+void BM_AutopilotLevel(benchmark::State& state, const std::string& scene, int level, int train) {
   const auto prefs =
       std::filesystem::temp_directory_path() / ("ferrovale-bench-autopilot-" + std::to_string(::getpid()) + ".sqlite");
   double game = 0.0, wall = 0.0;
@@ -24,7 +25,7 @@ void BM_AutopilotLevel(benchmark::State& state, const std::string& scene, int le
     options.headless = true;
     options.scene = scene;
     options.level = level;
-    options.train = 1;
+    options.train = train;
     options.autopilot = true;
     options.prefsPath = prefs.string();
     std::ostringstream out;
@@ -44,8 +45,12 @@ void BM_AutopilotLevel(benchmark::State& state, const std::string& scene, int le
   state.counters["game_s"] = game / static_cast<double>(state.iterations());
 }
 
-BENCHMARK_CAPTURE(BM_AutopilotLevel, GreenIland_theme_3, std::string("GreenIland_theme"), 3)->Iterations(1)->Unit(benchmark::kSecond);
-BENCHMARK_CAPTURE(BM_AutopilotLevel, GreenIland_theme_6, std::string("GreenIland_theme"), 6)->Iterations(1)->Unit(benchmark::kSecond);
-BENCHMARK_CAPTURE(BM_AutopilotLevel, GreenIland_theme_10, std::string("GreenIland_theme"), 10)->Iterations(1)->Unit(benchmark::kSecond);
+
+BENCHMARK_CAPTURE(BM_AutopilotLevel, GreenIland_theme_3_train1, std::string("GreenIland_theme"), 3, 1)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(BM_AutopilotLevel, GreenIland_theme_6_train1, std::string("GreenIland_theme"), 6, 1)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(BM_AutopilotLevel, GreenIland_theme_10_train1, std::string("GreenIland_theme"), 10, 1)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(BM_AutopilotLevel, GreenIland_theme_3_train20, std::string("GreenIland_theme"), 3, 20)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(BM_AutopilotLevel, GreenIland_theme_6_train20, std::string("GreenIland_theme"), 6, 20)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(BM_AutopilotLevel, GreenIland_theme_10_train20, std::string("GreenIland_theme"), 10, 20)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace

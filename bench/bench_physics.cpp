@@ -1,6 +1,8 @@
 // One physics step of a level-sized world: a locomotive and four cars running at speed on a 3 km
 // loop of track in 5 m pieces, past 200 trigger volumes (argument 4); and of a small one, a
-// locomotive and one car on the same track (argument 1). The figure is the time of
+// locomotive and one car on the same track (argument 1). The second argument adds that many
+// static boxes of scenery standing beside the line (fences, platforms, buildings), which should
+// cost nothing while they stand still. The figure is the time of
 // PhysicsSystem::OnFixedStep: syncing transforms, the Bullet substeps, the rail guides, the trigger
 // tests and the callbacks.
 #include <benchmark/benchmark.h>
@@ -29,7 +31,7 @@ struct Level {
 };
 
 // Two 1000 m straights joined by two half circles of 1000/pi m radius: 3 km around.
-Level BuildLevel(int cars) {
+Level BuildLevel(int cars, int scenery) {
   Engine& e = Engine::Get();
   Engine::Get().Reset();
   Level level;
@@ -56,13 +58,21 @@ Level BuildLevel(int cars) {
     auto* box = v->AddComponent<BoxCollider>(glm::vec3(6.0f, 4.0f, i % 2 ? 0.2f : 3.0f));
     box->isTrigger = true;
   }
+  // Scenery in rows 8 m either side of the first straight, under one parent as a level has it.
+  GameObject* props = e.CreateObject("Scenery");
+  for (int i = 0; i < scenery; ++i) {
+    GameObject* prop = e.CreateObject("Prop" + std::to_string(i), &props->transform());
+    const float side = i % 2 ? 8.0f : -8.0f;
+    prop->transform().SetPosition({side, 1.0f, 1000.0f * static_cast<float>(i / 2) / static_cast<float>(scenery / 2 + 1)});
+    prop->AddComponent<BoxCollider>(glm::vec3(1.0f, 2.0f, 0.3f));
+  }
   level.train = TrainBuilder::Create(DefaultTrainTemplate(cars), {0.0f, 0.0f, 80.0f});
   level.counter = level.train->vehicles()[0].body->AddComponent<Counter>();
   return level;
 }
 
 void BM_PhysicsStep(benchmark::State& state) {
-  Level level = BuildLevel(static_cast<int>(state.range(0)));
+  Level level = BuildLevel(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
   PhysicsSystem& physics = PhysicsSystem::Get();
   const auto wheels = level.train->allWheels();
   Rigidbody* probe = wheels.front();
@@ -82,6 +92,11 @@ void BM_PhysicsStep(benchmark::State& state) {
   Engine::Get().Reset();
 }
 // A fixed number of steps, so every run times the same stretch of the loop.
-BENCHMARK(BM_PhysicsStep)->Arg(4)->Arg(1)->Unit(benchmark::kMicrosecond)->Iterations(6000);
+BENCHMARK(BM_PhysicsStep)
+    ->Args({4, 0})
+    ->Args({1, 0})
+    ->Args({4, 5000})
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(6000);
 
 }  // namespace

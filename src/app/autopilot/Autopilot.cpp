@@ -48,6 +48,10 @@ struct Autopilot::Sight {
   std::optional<RouteMap::Place> place;
   float lift = 0.0f;
   std::vector<glm::vec3> ahead;
+  // The box around the line ahead, a little grown: a volume whose box lies outside it is not
+  // on the line ahead, and the line need not be followed through it.
+  glm::vec3 aheadLow{0.0f}, aheadHigh{0.0f};
+  BoxCache* boxes = nullptr;
   int limit = 0;
   float topSpeed = 0.0f;
   bool atPlatform = false;
@@ -56,7 +60,13 @@ struct Autopilot::Sight {
   OrientedBox Sweep(const OrientedBox& volume) const { return Grown(Grown(volume, side, up), kVolumeReach); }
   // Metres from the locomotive's front to where it reaches the box, if the box is on the line ahead.
   std::optional<float> ReachBox(const OrientedBox& box) const {
-    const float at = EntryAlong(ahead, Sweep(box));
+    const OrientedBox swept = Sweep(box);
+    glm::vec3 reach(0.0f);
+    for (int k = 0; k < 3; ++k) reach += glm::abs(swept.axis[k]) * swept.half[k];
+    if (ahead.empty() || glm::any(glm::lessThan(swept.centre + reach, aheadLow)) ||
+        glm::any(glm::greaterThan(swept.centre - reach, aheadHigh)))
+      return std::nullopt;
+    const float at = EntryAlong(ahead, swept);
     if (at < 0.0f) return std::nullopt;
     return at - front;
   }
@@ -69,7 +79,7 @@ struct Autopilot::Sight {
   // The same for a collider: on the line ahead, or as the crow flies while off the line.
   std::optional<float> Reach(const Collider& c) const {
     if (!place) return ReachStraight(c);
-    const std::optional<OrientedBox> box = BoxOf(c);
+    const std::optional<OrientedBox> box = boxes->Of(c);
     return box ? ReachBox(*box) : std::nullopt;
   }
 };
@@ -116,6 +126,7 @@ void Autopilot::OnNewLevel() {
   obstacles_.clear();
   for (const Handle<Collider>& c : view_.Obstacles()) obstacles_.push_back({c});
   route_.Build();
+  boxes_.Clear();
   windowOpen_ = false;
   windowSwitch_ = -1;
   throwing_ = false;
@@ -125,7 +136,7 @@ bool Autopilot::BranchLeadsOn(const Sight& sight) const {
   const std::optional<LevelView::SwitchRoutes> routes = LevelView::NextSwitchRoutes();
   const Collider* platform = LevelView::NextPlatform();
   if (!sight.place || !routes || !platform) return false;
-  const std::optional<OrientedBox> zone = BoxOf(*platform);
+  const std::optional<OrientedBox> zone = sight.boxes->Of(*platform);
   if (!zone) return false;
   // Thrown, the through route's first pieces are off; left, the whole branch is.
   const OrientedBox target = sight.Sweep(*zone);
@@ -173,6 +184,7 @@ void Autopilot::Drive(InputSystem& input) {
 
 Autopilot::Sight Autopilot::Sense(const LevelView::Train& train) {
   Sight s;
+  s.boxes = &boxes_;
   s.v = glm::length(train.velocity);
   s.here = train.centre;
   s.limit = train.limit;
@@ -208,6 +220,16 @@ Autopilot::Sight Autopilot::Sense(const LevelView::Train& train) {
     const float braking = s.v * s.v / (2.0f * deceleration_ * kDecelerationTrust);
     s.ahead = route_.Ahead(*s.place, std::max(kLeastSight, braking + kSightBeyondBraking) + s.front);
     for (glm::vec3& p : s.ahead) p.y += s.lift;
+    if (!s.ahead.empty()) {
+      // Half a metre more on every side than the line: rounding in the entry test never reaches that far.
+      s.aheadLow = s.aheadHigh = s.ahead.front();
+      for (const glm::vec3& p : s.ahead) {
+        s.aheadLow = glm::min(s.aheadLow, p);
+        s.aheadHigh = glm::max(s.aheadHigh, p);
+      }
+      s.aheadLow -= glm::vec3(0.5f);
+      s.aheadHigh += glm::vec3(0.5f);
+    }
   }
   return s;
 }
@@ -266,7 +288,7 @@ void Autopilot::CapForObstacles(const Sight& sight, std::vector<SpeedCap>& caps)
   const float dt = Time::deltaTime;
   for (Obstacle& o : obstacles_) {
     const Collider* c = o.collider.get();
-    const std::optional<OrientedBox> box = InService(c) ? BoxOf(*c) : std::nullopt;
+    const std::optional<OrientedBox> box = InService(c) ? boxes_.Of(*c) : std::nullopt;
     if (!box) {
       o.seenAt = -1;
       continue;

@@ -34,6 +34,7 @@
 
 #include <glm/glm.hpp>
 
+#include "app/autopilot/BoxCache.h"
 #include "app/autopilot/ControlPanel.h"
 #include "app/autopilot/LevelView.h"
 #include "app/autopilot/RouteMap.h"
@@ -117,6 +118,7 @@ class Autopilot final : public InputSource {
   };
   std::vector<Obstacle> obstacles_;
   RouteMap route_;
+  BoxCache boxes_;  // the volumes' world boxes
   // The switch window being handled: the switch's place in the list, and the choice made.
   bool windowOpen_ = false;
   int windowSwitch_ = -1;

@@ -196,6 +196,23 @@ void RouteMap::Build() {
         if (c.distance <= nearest + kJoinSlack) next_[forward ? 1 : 0][static_cast<std::size_t>(i)].push_back(c.leg);
     }
   }
+  IndexSegments();
+}
+
+void RouteMap::IndexSegments() {
+  cells_.clear();
+  // A little more than kOnLine, so that rounding never leaves out a segment Locate would take.
+  const float reach = kOnLine + 0.5f;
+  for (int i = 0; i < static_cast<int>(pieces_.size()); ++i) {
+    const auto& line = pieces_[static_cast<std::size_t>(i)].line;
+    for (std::size_t s = 1; s < line.size(); ++s) {
+      const glm::vec3 lo = glm::min(line[s - 1], line[s]) - reach, hi = glm::max(line[s - 1], line[s]) + reach;
+      const int x0 = static_cast<int>(std::floor(lo.x / kCell)), x1 = static_cast<int>(std::floor(hi.x / kCell));
+      const int z0 = static_cast<int>(std::floor(lo.z / kCell)), z1 = static_cast<int>(std::floor(hi.z / kCell));
+      for (int x = x0; x <= x1; ++x)
+        for (int z = z0; z <= z1; ++z) cells_[CellKey(x, z)].push_back({i, static_cast<int>(s)});
+    }
+  }
 }
 
 bool RouteMap::InService(int piece) const {
@@ -205,30 +222,38 @@ bool RouteMap::InService(int piece) const {
 
 std::optional<RouteMap::Place> RouteMap::Locate(const glm::vec3& at, const glm::vec3& travel) const {
   std::optional<Place> best;
+  const auto cell = cells_.find(CellKey(static_cast<int>(std::floor(at.x / kCell)), static_cast<int>(std::floor(at.z / kCell))));
+  if (cell == cells_.end()) return best;
+  // The cell's segments come in piece order, as a scan of every piece would meet them; the
+  // segments left out lie farther than kOnLine and could never be taken.
   float bestDistance = kOnLine;
   bool bestInService = false;
-  for (int i = 0; i < static_cast<int>(pieces_.size()); ++i) {
-    const Piece& p = pieces_[static_cast<std::size_t>(i)];
-    const bool inService = InService(i);
-    if (bestInService && !inService) continue;
-    for (std::size_t s = 1; s < p.line.size(); ++s) {
-      // Where another line crosses this one, the train is on the one that runs its way.
-      const glm::vec3 along = Unit(p.line[s] - p.line[s - 1]);
-      if (travel != glm::vec3(0.0f) && std::abs(glm::dot(along, Unit(travel))) < kCrossing) continue;
-      const float t = ClosestOnSegment(p.line[s - 1], p.line[s], at);
-      const glm::vec3 q = p.line[s - 1] + t * (p.line[s] - p.line[s - 1]);
-      const float d = glm::distance(q, at);
-      // A piece in service beats any that is not; then the nearest, the first found on a tie.
-      if (inService && !bestInService ? d > kOnLine : d >= bestDistance) continue;
-      bestDistance = d;
-      bestInService = inService;
-      Place place;
-      place.piece = i;
-      place.forward = glm::dot(p.line[s] - p.line[s - 1], travel) >= 0.0f;
-      place.along = p.along[s - 1] + t * (p.along[s] - p.along[s - 1]);
-      place.point = q;
-      best = place;
+  int piece = -1;
+  bool inService = false;
+  for (const Segment& seg : cell->second) {
+    if (seg.piece != piece) {
+      piece = seg.piece;
+      inService = InService(piece);
     }
+    if (bestInService && !inService) continue;
+    const Piece& p = pieces_[static_cast<std::size_t>(piece)];
+    const std::size_t s = static_cast<std::size_t>(seg.index);
+    // Where another line crosses this one, the train is on the one that runs its way.
+    const glm::vec3 along = Unit(p.line[s] - p.line[s - 1]);
+    if (travel != glm::vec3(0.0f) && std::abs(glm::dot(along, Unit(travel))) < kCrossing) continue;
+    const float t = ClosestOnSegment(p.line[s - 1], p.line[s], at);
+    const glm::vec3 q = p.line[s - 1] + t * (p.line[s] - p.line[s - 1]);
+    const float d = glm::distance(q, at);
+    // A piece in service beats any that is not; then the nearest, the first found on a tie.
+    if (inService && !bestInService ? d > kOnLine : d >= bestDistance) continue;
+    bestDistance = d;
+    bestInService = inService;
+    Place place;
+    place.piece = piece;
+    place.forward = glm::dot(p.line[s] - p.line[s - 1], travel) >= 0.0f;
+    place.along = p.along[s - 1] + t * (p.along[s] - p.along[s - 1]);
+    place.point = q;
+    best = place;
   }
   return best;
 }

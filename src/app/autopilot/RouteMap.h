@@ -13,8 +13,10 @@
 // Pieces join where an end of one lies next to an end of another (the nearest within kJoin) and
 // the line runs on without turning back; a junction is such an end with more than one piece
 // carrying on.
+#include <cstdint>
 #include <limits>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -125,9 +127,24 @@ class RouteMap {
     return next_[leg.forward ? 1 : 0][static_cast<std::size_t>(leg.piece)];
   }
 
+  // The ground in square cells of kCell metres: each cell lists the segments (piece, segment
+  // index, in that order) that pass within kOnLine of it, so Locate looks only at the few near
+  // the train, with the same answer as looking at every one.
+  static constexpr float kCell = 16.0f;
+  struct Segment {
+    int piece;
+    int index;  // of the segment's far point
+    bool operator<(const Segment& o) const { return piece != o.piece ? piece < o.piece : index < o.index; }
+  };
+  static std::int64_t CellKey(int x, int z) {
+    return (static_cast<std::int64_t>(x) << 32) ^ static_cast<std::int64_t>(static_cast<std::uint32_t>(z));
+  }
+  void IndexSegments();
+
   std::vector<Piece> pieces_;
   // next_[forward][piece]: the legs that carry on from leaving `piece` that way.
   std::vector<std::vector<Leg>> next_[2];
+  std::unordered_map<std::int64_t, std::vector<Segment>> cells_;
 };
 
 }  // namespace autopilot

@@ -64,10 +64,12 @@ glm::vec3 Transform::LossyScale() const {
 
 void Transform::SetPosition(const glm::vec3& p) {
   localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+  Written();
 }
 
 void Transform::SetRotation(const glm::quat& q) {
   localRotation_ = parent_ ? glm::normalize(glm::inverse(parent_->Rotation()) * q) : glm::normalize(q);
+  Written();
 }
 
 glm::vec3 Transform::TransformPoint(const glm::vec3& p) const {
@@ -86,6 +88,7 @@ void Transform::Rotate(const glm::vec3& eulerDegrees, Space space) {
   const glm::quat r = FromEuler(eulerDegrees);
   if (space == Space::Self) {
     localRotation_ = glm::normalize(localRotation_ * r);
+    Written();
   } else {
     SetRotation(r * Rotation());
   }
@@ -113,6 +116,7 @@ void Transform::DetachFromParent() {
   auto& siblings = parent_->children_;
   siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
   parent_ = nullptr;
+  Written();
 }
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
@@ -124,6 +128,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   DetachFromParent();
   parent_ = parent;
   if (parent_) parent_->children_.push_back(this);
+  Written();
   if (worldPositionStays) {
     SetPosition(pos);
     SetRotation(rot);

@@ -4,6 +4,7 @@
 // Axes: x right, y up, z forward (the authored data's left-handed convention). Euler angles are in
 // degrees and applied in the order z, then x, then y (roll, pitch, yaw); EulerAngles() returns each
 // angle in [0, 360).
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <string_view>
@@ -13,7 +14,19 @@ class GameObject;
 
 class Transform {
  public:
+  // Told of every write to a transform it watches (its local values or its parent) and of the
+  // transform's end, so a system that mirrors transforms (static colliders) need not poll them.
+  // A write may leave the values as they were: the watcher compares if it cares.
+  class Watcher {
+   public:
+    virtual void TransformWritten(const Transform& t) = 0;
+
+   protected:
+    ~Watcher() = default;
+  };
+
   explicit Transform(GameObject& owner) : owner_(owner) {}
+  ~Transform() { Written(); }
   Transform(const Transform&) = delete;
   Transform& operator=(const Transform&) = delete;
 
@@ -23,11 +36,23 @@ class Transform {
   const glm::vec3& LocalPosition() const { return localPosition_; }
   const glm::quat& LocalRotation() const { return localRotation_; }
   const glm::vec3& LocalScale() const { return localScale_; }
-  void SetLocalPosition(const glm::vec3& p) { localPosition_ = p; }
-  void SetLocalRotation(const glm::quat& q) { localRotation_ = glm::normalize(q); }
-  void SetLocalScale(const glm::vec3& s) { localScale_ = s; }
+  void SetLocalPosition(const glm::vec3& p) {
+    localPosition_ = p;
+    Written();
+  }
+  void SetLocalRotation(const glm::quat& q) {
+    localRotation_ = glm::normalize(q);
+    Written();
+  }
+  void SetLocalScale(const glm::vec3& s) {
+    localScale_ = s;
+    Written();
+  }
   glm::vec3 LocalEulerAngles() const { return ToEuler(localRotation_); }
-  void SetLocalEulerAngles(const glm::vec3& degrees) { localRotation_ = FromEuler(degrees); }
+  void SetLocalEulerAngles(const glm::vec3& degrees) {
+    localRotation_ = FromEuler(degrees);
+    Written();
+  }
 
   // World values.
   glm::vec3 Position() const;
@@ -70,10 +95,21 @@ class Transform {
   static glm::quat FromEuler(const glm::vec3& degrees);
   static glm::vec3 ToEuler(const glm::quat& q);
 
+  // One watcher per transform (null: nobody listens).
+  void SetWatcher(Watcher* w) { watcher_ = w; }
+  Watcher* watcher() const { return watcher_; }
+  // Counts the writes: a reader that keeps something derived from the transform (and its
+  // ancestors') compares the counts instead of the values.
+  std::uint32_t writes() const { return writes_; }
+
  private:
   friend class GameObject;
   friend class Engine;
   void DetachFromParent();
+  void Written() const {
+    ++writes_;
+    if (watcher_) watcher_->TransformWritten(*this);
+  }
 
   GameObject& owner_;
   Transform* parent_ = nullptr;
@@ -81,4 +117,6 @@ class Transform {
   glm::vec3 localPosition_{0.0f};
   glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   glm::vec3 localScale_{1.0f};
+  Watcher* watcher_ = nullptr;
+  mutable std::uint32_t writes_ = 0;
 };

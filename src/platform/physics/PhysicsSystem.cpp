@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -84,12 +85,14 @@ P Place(const Transform& t) {
 }  // namespace
 
 void PhysicsSystem::AddStatic(Collider* c) {
-  for (StaticEntry& e : statics_)
-    if (e.collider == c) {
-      e.force = true;
+  for (std::size_t i = 0; i < statics_.size(); ++i)
+    if (statics_[i].collider == c) {
+      if (!statics_[i].force) forced_.push_back(static_cast<int>(i));
+      statics_[i].force = true;
       return;
     }
   statics_.push_back({c, Place<Placed>(c->transform()), -1, false});
+  c->transform().SetWatcher(&watcher_);  // before the next step's rebuild: writes meanwhile count
   nodesDirty_ = true;
 }
 
@@ -99,24 +102,41 @@ void PhysicsSystem::RemoveStatic(Collider* c) {
   if (statics_.size() != before) nodesDirty_ = true;
 }
 
-int PhysicsSystem::NodeFor(const Transform* t, std::vector<std::pair<const Transform*, int>>& index) {
+int PhysicsSystem::NodeFor(const Transform* t, NodeIndex& index, const NodeIndex& before) {
   if (!t) return -1;
-  for (const auto& [tr, i] : index)
-    if (tr == t) return i;
-  const int parent = NodeFor(t->Parent(), index);
-  nodes_.push_back({Handle<GameObject>(&t->gameObject()), Place<Placed>(*t), parent, false});
-  const int id = static_cast<int>(nodes_.size()) - 1;
-  index.emplace_back(t, id);
+  if (const auto it = index.find(t); it != index.end()) return it->second;
+  const int parent = NodeFor(t->Parent(), index, before);
+  // A node kept from the last list keeps where it was placed: a write since then still counts.
+  const auto old = before.find(t);
+  const Placed placed = old != before.end() ? nodes_[static_cast<std::size_t>(old->second)].placed : Place<Placed>(*t);
+  fresh_.push_back({Handle<GameObject>(&t->gameObject()), placed, parent, false, {}, {}});
+  const int id = static_cast<int>(fresh_.size()) - 1;
+  if (parent >= 0) fresh_[static_cast<std::size_t>(parent)].childNodes.push_back(id);
+  index.emplace(t, id);
+  const_cast<Transform*>(t)->SetWatcher(&watcher_);
+  watched_[t].node = id;
   return id;
 }
 
 void PhysicsSystem::RebuildNodes() {
-  nodes_.clear();
-  std::vector<std::pair<const Transform*, int>> index;
-  for (StaticEntry& e : statics_) {
-    e.placed.parent = e.collider->transform().Parent();
-    e.node = NodeFor(e.placed.parent, index);
+  NodeIndex before, index;
+  for (std::size_t i = 0; i < nodes_.size(); ++i)
+    if (nodes_[i].object.get()) before.emplace(nodes_[i].placed.transform, static_cast<int>(i));
+  fresh_.clear();
+  watched_.clear();
+  forced_.clear();
+  for (std::size_t i = 0; i < statics_.size(); ++i) {
+    StaticEntry& e = statics_[i];
+    Transform& t = e.collider->transform();
+    e.placed.parent = t.Parent();
+    e.node = NodeFor(e.placed.parent, index, before);
+    if (e.node >= 0) fresh_[static_cast<std::size_t>(e.node)].entries.push_back(static_cast<int>(i));
+    t.SetWatcher(&watcher_);
+    watched_[&t].entries.push_back(static_cast<int>(i));
+    if (e.force) forced_.push_back(static_cast<int>(i));
   }
+  nodes_.swap(fresh_);
+  fresh_.clear();
   nodesDirty_ = false;
 }
 
@@ -144,7 +164,8 @@ void PhysicsSystem::Flush() {
 
 void PhysicsSystem::SyncStatics() {
   if (nodesDirty_) RebuildNodes();
-  // Bit for bit: any write to the transform counts, and the compare is a few loads.
+  if (written_.empty() && forced_.empty()) return;
+  // Bit for bit: a write that leaves the values as they were moves nothing.
   auto moved = [](Placed& p, const Transform& t) {
     if (std::memcmp(&p.position, &t.LocalPosition(), sizeof p.position) == 0 &&
         std::memcmp(&p.rotation, &t.LocalRotation(), sizeof p.rotation) == 0 &&
@@ -156,17 +177,49 @@ void PhysicsSystem::SyncStatics() {
     p.parent = t.Parent();
     return true;
   };
-  for (Node& n : nodes_) {
+  nodeQueue_.clear();
+  entryQueue_.assign(forced_.begin(), forced_.end());
+  for (const Transform* t : written_) {
+    const auto it = watched_.find(t);
+    if (it == watched_.end()) continue;
+    if (it->second.node >= 0) nodeQueue_.push_back(it->second.node);
+    entryQueue_.insert(entryQueue_.end(), it->second.entries.begin(), it->second.entries.end());
+  }
+  written_.clear();
+
+  // Nodes in list order (a parent before its children); a changed node takes its children along.
+  auto later = std::greater<int>();
+  std::make_heap(nodeQueue_.begin(), nodeQueue_.end(), later);
+  int last = -1;
+  while (!nodeQueue_.empty()) {
+    std::pop_heap(nodeQueue_.begin(), nodeQueue_.end(), later);
+    const int i = nodeQueue_.back();
+    nodeQueue_.pop_back();
+    if (i == last) continue;
+    last = i;
+    Node& n = nodes_[i];
     if (!n.object.get()) {  // gone with its colliders; the list is rebuilt next step
       n.changed = true;
       nodesDirty_ = true;
-      continue;
+    } else {
+      const Transform* before = n.placed.parent;
+      n.changed = moved(n.placed, *n.placed.transform) || (n.parentNode >= 0 && nodes_[n.parentNode].changed);
+      if (n.placed.parent != before) nodesDirty_ = true;
     }
-    const Transform* before = n.placed.parent;
-    n.changed = moved(n.placed, *n.placed.transform) || (n.parentNode >= 0 && nodes_[n.parentNode].changed);
-    if (n.placed.parent != before) nodesDirty_ = true;
+    if (!n.changed) continue;
+    changedNodes_.push_back(i);
+    for (int c : n.childNodes) {
+      nodeQueue_.push_back(c);
+      std::push_heap(nodeQueue_.begin(), nodeQueue_.end(), later);
+    }
+    entryQueue_.insert(entryQueue_.end(), n.entries.begin(), n.entries.end());
   }
-  for (StaticEntry& e : statics_) {
+
+  // Entries in list order, as the world has always been told of them.
+  std::sort(entryQueue_.begin(), entryQueue_.end());
+  entryQueue_.erase(std::unique(entryQueue_.begin(), entryQueue_.end()), entryQueue_.end());
+  for (int i : entryQueue_) {
+    StaticEntry& e = statics_[i];
     const Transform& t = *e.placed.transform;
     const Transform* before = e.placed.parent;
     const bool changed = moved(e.placed, t) || e.force || (e.node >= 0 && nodes_[e.node].changed);
@@ -175,6 +228,12 @@ void PhysicsSystem::SyncStatics() {
     e.force = false;
     world_->SetColliderPose(e.collider->colliderId(), {t.Position(), t.Rotation()});
   }
+  std::erase_if(forced_, [this](int i) { return !statics_[i].force; });
+  for (int i : changedNodes_) nodes_[i].changed = false;
+  changedNodes_.clear();
+  // A collider moved to another parent was placed just now under its new ancestors: they are
+  // read as they stand now, so a write to them before the next step is seen.
+  if (nodesDirty_) RebuildNodes();
 }
 
 void PhysicsSystem::OnFixedStep(float dt) {
@@ -239,6 +298,9 @@ void PhysicsSystem::OnEngineReset() {
   pendingColliders_.clear();
   statics_.clear();
   nodes_.clear();
+  watched_.clear();
+  written_.clear();
+  forced_.clear();
   nodesDirty_ = true;
   pendingLinks_.clear();
   links_.clear();

@@ -12,6 +12,7 @@
 //   5. OnTriggerExit / OnTriggerEnter, then OnCollisionEnter, are delivered in a fixed order
 //      (by the order in which the colliders entered the world).
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -20,6 +21,7 @@
 #include "platform/core/Object.h"
 
 #include "platform/core/EngineSystem.h"
+#include "platform/core/Transform.h"
 #include "platform/physics/PhysicsWorld.h"
 
 class Collider;
@@ -47,8 +49,9 @@ class PhysicsSystem final : public EngineSystem {
   void Forget(Collider* collider);
   void Forget(PhysicsLink* link);
   void AddBody(Rigidbody* body);
-  // Static colliders follow their objects: the system notices moves of the object or of any
-  // ancestor. AddStatic on a collider already listed places it again at the next step.
+  // Static colliders follow their objects: the system watches the object and its ancestors and
+  // looks only at those written since the last step. AddStatic on a collider already listed
+  // places it again at the next step.
   void AddStatic(Collider* collider);
   void RemoveStatic(Collider* collider);
   bool IsPending(const Rigidbody* body) const;
@@ -60,7 +63,9 @@ class PhysicsSystem final : public EngineSystem {
   void Deliver();
 
   // Where a static collider's object was last placed. Ancestors shared by many colliders (the
-  // track root above every rail piece) are looked at once per step, as nodes.
+  // track root above every rail piece) are looked at once, as nodes. Only transforms written
+  // since the last step are compared with where they were placed; a level of thousands of static
+  // colliders that stand still costs nothing per step.
   struct Placed {
     const Transform* transform;
     glm::vec3 position;
@@ -79,16 +84,38 @@ class PhysicsSystem final : public EngineSystem {
     Placed placed;
     int parentNode;
     bool changed;
+    std::vector<int> childNodes, entries;  // directly below it
   };
+  // What a watched transform stands for: a node, and the entries of the colliders on it.
+  struct Watched {
+    int node = -1;
+    std::vector<int> entries;
+  };
+  class StaticWatcher final : public Transform::Watcher {
+   public:
+    explicit StaticWatcher(PhysicsSystem& s) : system_(s) {}
+    void TransformWritten(const Transform& t) override { system_.written_.push_back(&t); }
+
+   private:
+    PhysicsSystem& system_;
+  };
+  using NodeIndex = std::unordered_map<const Transform*, int>;
   void RebuildNodes();
-  int NodeFor(const Transform* t, std::vector<std::pair<const Transform*, int>>& index);
+  int NodeFor(const Transform* t, NodeIndex& index, const NodeIndex& before);
 
   std::unique_ptr<PhysicsWorld> world_;
   std::vector<Rigidbody*> pendingBodies_, bodies_;
   std::vector<Collider*> pendingColliders_;
   std::vector<StaticEntry> statics_;
-  std::vector<Node> nodes_;
+  std::vector<Node> nodes_, fresh_;  // fresh_: the list being rebuilt
   bool nodesDirty_ = true;
+  StaticWatcher watcher_{*this};
+  std::unordered_map<const Transform*, Watched> watched_;
+  // Written since the last step (only looked up, never followed: a transform may be gone).
+  std::vector<const Transform*> written_;
+  std::vector<int> forced_;                      // entries placed again whatever their transform
+  std::vector<int> nodeQueue_, entryQueue_;      // this step's work, kept to reuse their memory
+  std::vector<int> changedNodes_;
   std::vector<PhysicsLink*> pendingLinks_, links_;
   bool flushing_ = false;
 };

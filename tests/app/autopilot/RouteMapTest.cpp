@@ -11,6 +11,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/physics/RailLayout.h"
+#include "platform/physics/RailPiece.h"
 
 using autopilot::OrientedBox;
 using autopilot::RouteMap;
@@ -209,6 +210,33 @@ TEST(RouteMapLoopTest, ALoopOfTrackEndsTheLookAheadAndTheSearch) {
   EXPECT_LT(length, round + 1.0f) << "once round at most";
   EXPECT_GT(length, round - 10.0f);
   EXPECT_EQ(map.RunTo(*place, Box({0, 0, 500}, {3, 3, 3}), {}, 0.0f), RouteMap::kUnreachable);
+  Engine::Get().Reset();
+}
+
+// Locate looks only at the segments filed under the ground cell the train is in: a long piece
+// crossing many cells, at negative coordinates and diagonally, must be found from every point
+// within reach of it, and from none beyond.
+TEST(RouteMapLocateTest, ALongPieceIsFoundFromEveryCellItPassesWithinReach) {
+  Engine::Get().Reset();
+  PhysicsSystem::Get();
+  GameObject* piece = Engine::Get().CreateObject("Piece");
+  piece->AddComponent<BoxCollider>(glm::vec3(2.0f, 0.2f, 2.0f));
+  const glm::vec3 from(-75.0f, 0.0f, -33.0f), to(41.0f, 0.0f, 58.0f);
+  piece->AddComponent<RailPiece>()->points = {from, to};
+  RouteMap map;
+  map.Build();
+  const glm::vec3 along = glm::normalize(to - from);
+  const glm::vec3 across = glm::normalize(glm::cross(glm::vec3(0, 1, 0), along));
+  const float length = glm::distance(from, to);
+  for (float s = 0.0f; s <= length; s += 0.7f) {
+    for (float off : {-3.9f, -2.0f, 0.0f, 1.3f, 3.9f}) {
+      const auto place = map.Locate(from + along * s + across * off, along);
+      ASSERT_TRUE(place.has_value()) << s << " m along, " << off << " m across";
+      EXPECT_NEAR(place->along, s, 1e-3f);
+      EXPECT_TRUE(place->forward);
+    }
+    for (float off : {-4.2f, 4.2f}) EXPECT_FALSE(map.Locate(from + along * s + across * off, along)) << s << " " << off;
+  }
   Engine::Get().Reset();
 }
 

@@ -1,5 +1,6 @@
 // Rigid bodies with the engine's meaning of forces, drag, limits, constraints, sleep and kinematics.
 #include <cmath>
+#include <functional>
 
 #include "PhysicsFixture.h"
 #include "platform/physics/SphereCollider.h"
@@ -149,6 +150,46 @@ TEST_F(RigidbodyTest, AddingABodyToAStaticColliderLetsItFall) {
   Steps(1);
   ASSERT_TRUE(Physics::Raycast(glm::vec3(0, 0.5f, -5), glm::vec3(0, 0, 1), hit));
   EXPECT_EQ(hit.collider->gameObject().name, "Wall");
+}
+
+// Static colliders are placed again only when their object or an ancestor has been written: each
+// kind of write must still reach the world, however deep the collider sits.
+TEST_F(RigidbodyTest, StaticCollidersFollowWritesToTheirObjectOrAnyAncestor) {
+  GameObject* top = Engine::Get().CreateObject("Top");
+  GameObject* middle = Engine::Get().CreateObject("Middle", &top->transform());
+  GameObject* post = Box("Post", {0, 0.5f, 0}, {1, 1, 1}, &middle->transform());
+  GameObject* other = Engine::Get().CreateObject("Other");
+  other->transform().SetPosition({0, 0, 30});
+  Steps(1);
+  auto postAt = [&](const glm::vec3& origin) {
+    RaycastHit hit;
+    return Physics::Raycast(origin, glm::vec3(0, -1, 0), hit, 10.0f) && hit.collider->gameObject().name == "Post";
+  };
+  ASSERT_TRUE(postAt({0, 5, 0}));
+  struct Case {
+    const char* write;
+    std::function<void()> apply;
+    glm::vec3 expected;
+  };
+  const std::vector<Case> cases = {
+      {"top moved", [&] { top->transform().SetPosition({4, 0, 0}); }, {4, 5, 0}},
+      {"middle moved locally", [&] { middle->transform().SetLocalPosition({0, 0, 4}); }, {4, 5, 4}},
+      {"top turned", [&] { top->transform().SetLocalEulerAngles({0, 180, 0}); }, {4, 5, -4}},
+      {"post moved itself", [&] { post->transform().SetLocalPosition({2, 0.5f, 0}); }, {2, 5, -4}},
+      {"post moved to another parent", [&] { post->transform().SetParent(&other->transform(), false); }, {2, 5, 30}},
+      {"its new parent moved", [&] { other->transform().Translate({0, 0, 5}); }, {2, 5, 35}},
+      {"its old parent moved (nothing follows)", [&] { top->transform().SetPosition({40, 0, 0}); }, {2, 5, 35}},
+  };
+  for (const Case& c : cases) {
+    c.apply();
+    Steps(1);
+    EXPECT_TRUE(postAt(c.expected)) << c.write;
+  }
+  // A collider added and moved in the same frame is placed where it was moved to.
+  GameObject* late = Box("Post", {50, 0.5f, 0}, {1, 1, 1}, &top->transform());
+  late->transform().SetLocalPosition({0, 0.5f, 20});
+  Steps(1);
+  EXPECT_TRUE(postAt({40, 5, -20}));
 }
 
 TEST_F(RigidbodyTest, TeleportingTheTransformMovesTheBody) {
