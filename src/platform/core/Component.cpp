@@ -6,9 +6,15 @@
 
 Component::~Component() = default;
 
-void Component::FixedUpdate() { noFixedUpdate_ = true; }
-void Component::Update() { noUpdate_ = true; }
-void Component::LateUpdate() { noLateUpdate_ = true; }
+// Reached only for a type the check in PhaseList.h could not see into.
+static void SkipFromNowOn(std::array<bool, kComponentPhaseCount>& skips, ComponentPhase phase) {
+  skips[static_cast<std::size_t>(phase)] = true;
+  Engine::Get().OnPhaseNotImplemented(phase);
+}
+
+void Component::FixedUpdate() { SkipFromNowOn(skipsPhase_, ComponentPhase::FixedUpdate); }
+void Component::Update() { SkipFromNowOn(skipsPhase_, ComponentPhase::Update); }
+void Component::LateUpdate() { SkipFromNowOn(skipsPhase_, ComponentPhase::LateUpdate); }
 
 Transform& Component::transform() const { return owner_->transform(); }
 

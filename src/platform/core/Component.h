@@ -11,11 +11,13 @@
 //   OnDisable    when the component or its object is disabled/deactivated, and before destruction;
 //   OnDestroy    when the object or component is destroyed (end of frame), if it was awoken.
 // Within one phase components run in creation order, so runs are deterministic.
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "platform/core/Object.h"
+#include "platform/core/PhaseList.h"
 #include "platform/core/Routine.h"
 
 class GameObject;
@@ -60,8 +62,8 @@ class Component : public Object {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  // The engine skips these for a component whose type does not override them (the base versions
-  // mark it on their first call), so an override must not call the base version.
+  // Only components whose type overrides these are listed for their phase (PhaseList.h); the base
+  // versions mark a component the check missed, so an override must not call the base version.
   virtual void FixedUpdate();
   virtual void Update();
   virtual void LateUpdate();
@@ -77,6 +79,7 @@ class Component : public Object {
  private:
   friend class Engine;
   friend class GameObject;
+  friend class PhaseList;
   GameObject* owner_ = nullptr;
   std::uint64_t creationIndex_ = 0;
   bool enabled_ = true;
@@ -84,8 +87,9 @@ class Component : public Object {
   bool started_ = false;
   bool onEnableCalled_ = false;  // an OnEnable is outstanding, so OnDisable is owed
   bool pendingFree_ = false;
-  bool inActiveList_ = false;  // listed among the enabled, active components the phases visit
-  bool noFixedUpdate_ = false, noUpdate_ = false, noLateUpdate_ = false;
+  // Per ComponentPhase: the type has no such method; the component is on that phase's list.
+  std::array<bool, kComponentPhaseCount> skipsPhase_{};
+  std::array<bool, kComponentPhaseCount> inPhaseList_{};
 };
 
 #include "platform/core/GameObject.h"

@@ -84,11 +84,7 @@ void Engine::Awaken(Component& c) {
 void Engine::SendEnable(Component& c) {
   if (c.onEnableCalled_) return;
   c.onEnableCalled_ = true;
-  if (!c.inActiveList_) {
-    c.inActiveList_ = true;
-    if (!active_.empty() && active_.back()->creationIndex_ > c.creationIndex_) activeUnsorted_ = true;
-    active_.push_back(&c);
-  }
+  for (PhaseList& list : phases_) list.Add(c);
   if (!c.started_) startQueue_.push_back(&c);
   c.OnEnable();
 }
@@ -96,24 +92,9 @@ void Engine::SendEnable(Component& c) {
 void Engine::SendDisable(Component& c) {
   if (!c.onEnableCalled_) return;
   c.onEnableCalled_ = false;
-  activeHoles_ = true;
+  for (std::size_t p = 0; p < kComponentPhaseCount; ++p)
+    if (c.inPhaseList_[p]) phases_[p].MarkHoles();
   c.OnDisable();
-}
-
-void Engine::TidyActiveList() {
-  if (activeHoles_) {
-    std::erase_if(active_, [](Component* c) {
-      const bool gone = !c->onEnableCalled_ || c->pendingFree_;
-      if (gone) c->inActiveList_ = false;
-      return gone;
-    });
-    activeHoles_ = false;
-  }
-  if (activeUnsorted_) {
-    std::stable_sort(active_.begin(), active_.end(),
-                     [](const Component* a, const Component* b) { return a->creationIndex_ < b->creationIndex_; });
-    activeUnsorted_ = false;
-  }
 }
 
 static bool InPendingBatch(const std::vector<Component*>& batch, const Component* c) {
@@ -230,7 +211,7 @@ void Engine::DestroyTrees(const std::vector<GameObject*>& roots) {
     if (slot.handle && IsLive(slot.ownerId) && slot.owner->pendingFree_) KillRoutine(slot);
   std::erase_if(invocations_, [this](const Invocation& inv) { return IsLive(inv.targetId) && inv.target->pendingFree_; });
   std::erase_if(components_, [](Component* c) { return c->pendingFree_; });
-  std::erase_if(active_, [](Component* c) { return c->pendingFree_; });
+  for (PhaseList& list : phases_) list.EraseFreed();
   std::erase_if(startQueue_, [](Component* c) { return c->pendingFree_; });
   std::erase_if(batch_, [](Component* c) { return c->pendingFree_; });
   // Destructions still pending for anything freed here must go now, while the pointers are valid.
@@ -252,7 +233,7 @@ void Engine::DestroyComponentNow(Component* c) {
   c->pendingFree_ = true;
   std::erase_if(invocations_, [&](const Invocation& inv) { return inv.target == c; });
   std::erase_if(components_, [](Component* x) { return x->pendingFree_; });
-  std::erase_if(active_, [](Component* x) { return x->pendingFree_; });
+  for (PhaseList& list : phases_) list.EraseFreed();
   std::erase_if(startQueue_, [](Component* x) { return x->pendingFree_; });
   std::erase_if(batch_, [](Component* x) { return x->pendingFree_; });
   std::erase_if(g.components_, [&](const std::unique_ptr<Component>& x) { return x.get() == c; });
@@ -304,14 +285,13 @@ void Engine::Reset() {
     if (slot.handle) slot.handle.destroy();
   routines_.clear();
   batch_.clear();
-  active_.clear();
+  for (PhaseList& list : phases_) list.Clear();
   startQueue_.clear();
-  activeUnsorted_ = activeHoles_ = false;
   batchDepth_ = 0;
   gameTime_ = unscaledTime_ = fixedTime_ = 0.0;
   Time::Reset();
   phase_ = FramePhase::Input;
-  for (EngineSystem* s : std::vector<EngineSystem*>(systems_)) s->OnEngineReset();
+  ForEachSystem([&](EngineSystem& s) { s.OnEngineReset(); });
 }
 
 GameObject* Engine::Find(std::string_view nameOrPath) const {
@@ -368,27 +348,57 @@ void Engine::AddSystem(EngineSystem* system) {
 
 void Engine::RemoveSystem(EngineSystem* system) { std::erase(systems_, system); }
 
+template <class F>
+void Engine::ForEachSystem(F&& f) {
+  // Over a copy, so a system may add or remove systems from its callback; the copy lives on the
+  // stack, since this runs several times a frame.
+  constexpr std::size_t kOnStack = 32;
+  if (systems_.size() > kOnStack) {
+    for (EngineSystem* s : std::vector<EngineSystem*>(systems_)) f(*s);
+    return;
+  }
+  std::array<EngineSystem*, kOnStack> copy;
+  const std::size_t n = systems_.size();
+  std::copy(systems_.begin(), systems_.end(), copy.begin());
+  for (std::size_t i = 0; i < n; ++i) f(*copy[i]);
+}
+
 void Engine::NotifySceneUnloading() {
-  for (EngineSystem* s : std::vector<EngineSystem*>(systems_)) s->OnSceneUnloading();
+  ForEachSystem([&](EngineSystem& s) { s.OnSceneUnloading(); });
 }
 
 void Engine::NotifySceneLoaded() {
-  for (EngineSystem* s : std::vector<EngineSystem*>(systems_)) s->OnSceneLoaded();
+  ForEachSystem([&](EngineSystem& s) { s.OnSceneLoaded(); });
 }
 
 // --- Frame loop ----------------------------------------------------------------------------------
 
-template <class F>
-void Engine::ForEachComponent(F&& f) {
+void Engine::RunPhase(ComponentPhase phase) {
   // Components enabled during the phase wait for the next one; disabled or destroyed ones are
   // skipped.
-  TidyActiveList();
-  const std::size_t n = active_.size();
-  for (std::size_t i = 0; i < n && i < active_.size(); ++i) {
-    Component* c = active_[i];
-    if (c->started_ && Eligible(c)) f(*c);
+  PhaseList& list = phases_[static_cast<std::size_t>(phase)];
+  const std::size_t p = static_cast<std::size_t>(phase);
+  list.Tidy();
+  const std::vector<Component*>& members = list.members();
+  const std::size_t n = members.size();
+  for (std::size_t i = 0; i < n && i < members.size(); ++i) {
+    Component* c = members[i];
+    if (!c->started_ || !Eligible(c) || c->skipsPhase_[p]) continue;
+    switch (phase) {
+      case ComponentPhase::FixedUpdate: c->FixedUpdate(); break;
+      case ComponentPhase::Update: c->Update(); break;
+      case ComponentPhase::LateUpdate: c->LateUpdate(); break;
+    }
   }
 }
+
+const std::vector<Component*>& Engine::PhaseMembers(ComponentPhase phase) {
+  PhaseList& list = phases_[static_cast<std::size_t>(phase)];
+  list.Tidy();  // when a list is tidied does not change what its phase visits
+  return list.members();
+}
+
+void Engine::OnPhaseNotImplemented(ComponentPhase phase) { phases_[static_cast<std::size_t>(phase)].MarkHoles(); }
 
 void Engine::RunStarts() {
   // Only components enabled since the last Start phase can be waiting for their Start.
@@ -413,10 +423,8 @@ void Engine::RunFixedSteps() {
     Time::time = static_cast<float>(fixedTime_);
     Time::deltaTime = static_cast<float>(fixed);
     Time::inFixedTimeStep = true;
-    ForEachComponent([](Component& c) {
-      if (!c.noFixedUpdate_) c.FixedUpdate();
-    });
-    for (EngineSystem* s : std::vector<EngineSystem*>(systems_)) s->OnFixedStep(static_cast<float>(fixed));
+    RunPhase(ComponentPhase::FixedUpdate);
+    ForEachSystem([&](EngineSystem& s) { s.OnFixedStep(static_cast<float>(fixed)); });
     Time::inFixedTimeStep = false;
   }
   Time::time = static_cast<float>(gameTime_);
@@ -435,7 +443,7 @@ void Engine::Frame(float unscaledDeltaSeconds) {
   Time::unscaledTime = static_cast<float>(unscaledTime_);
 
   phase_ = FramePhase::Input;
-  for (EngineSystem* s : std::vector<EngineSystem*>(systems_)) s->OnInput();
+  ForEachSystem([&](EngineSystem& s) { s.OnInput(); });
 
   phase_ = FramePhase::SceneLoad;
   if (sceneLoadHook_) sceneLoadHook_();
@@ -447,27 +455,23 @@ void Engine::Frame(float unscaledDeltaSeconds) {
   RunFixedSteps();
 
   phase_ = FramePhase::Update;
-  ForEachComponent([](Component& c) {
-    if (!c.noUpdate_) c.Update();
-  });
+  RunPhase(ComponentPhase::Update);
 
   phase_ = FramePhase::DelayedCalls;
   RunDelayedCalls();
   RunRoutines();
 
   phase_ = FramePhase::Tweens;
-  for (EngineSystem* s : std::vector<EngineSystem*>(systems_)) s->OnTweens(Time::deltaTime, unscaledDeltaSeconds);
+  ForEachSystem([&](EngineSystem& s) { s.OnTweens(Time::deltaTime, unscaledDeltaSeconds); });
 
   phase_ = FramePhase::LateUpdate;
-  ForEachComponent([](Component& c) {
-    if (!c.noLateUpdate_) c.LateUpdate();
-  });
+  RunPhase(ComponentPhase::LateUpdate);
 
   phase_ = FramePhase::Destruction;
   FlushDestroyed();
 
   phase_ = FramePhase::Render;
-  for (EngineSystem* s : std::vector<EngineSystem*>(systems_)) s->OnRender();
+  ForEachSystem([&](EngineSystem& s) { s.OnRender(); });
 }
 
 // --- Delayed calls -------------------------------------------------------------------------------
@@ -506,8 +510,10 @@ void Engine::CallMethod(Component& target, const std::string& method) {
 }
 
 void Engine::RunDelayedCalls() {
-  // Calls due now, earliest first; calls added while these run wait for the next frame.
-  std::vector<std::pair<double, std::uint64_t>> due;
+  // Calls due now, earliest first; calls added while these run wait for the next frame. The list
+  // of due calls keeps its storage from frame to frame.
+  std::vector<std::pair<double, std::uint64_t>>& due = dueCalls_;
+  due.clear();
   for (const Invocation& inv : invocations_)
     if (inv.due <= gameTime_ + kTimeEpsilon) due.emplace_back(inv.due, inv.sequence);
   std::sort(due.begin(), due.end());
@@ -520,13 +526,14 @@ void Engine::RunDelayedCalls() {
       continue;
     }
     Component* target = it->target;
-    const std::string method = it->method;
+    // The call may add invocations (moving the list), so it gets its own copy of the name.
+    calledMethod_.assign(it->method);
     if (it->repeat > 0.0) {
       it->due += it->repeat;
     } else {
       invocations_.erase(it);
     }
-    CallMethod(*target, method);
+    CallMethod(*target, calledMethod_);
   }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The engine: owns every object, runs the frame loop (FrameOrder.h), the delayed calls and the
 // routines, and calls the registered systems. There is one engine per process (Engine::Get()).
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -8,6 +9,7 @@
 #include <string_view>
 #include <deque>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -16,6 +18,7 @@
 #include "platform/core/EngineSystem.h"
 #include "platform/core/FrameOrder.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/PhaseList.h"
 #include "platform/core/Prefab.h"
 #include "platform/core/Routine.h"
 
@@ -74,6 +77,9 @@ class Engine {
   // Game seconds as a double (Time::time is its float copy); delayed calls run on this clock.
   double GameTime() const { return gameTime_; }
 
+  // The components the phase would visit now, in visiting order (for tests and tools).
+  const std::vector<Component*>& PhaseMembers(ComponentPhase phase);
+
   void AddSystem(EngineSystem* system);
   void RemoveSystem(EngineSystem* system);
 
@@ -91,6 +97,9 @@ class Engine {
   void RegisterComponent(Component* c);
   void OnActivationChanged(GameObject& object, bool wasActive);
   void SetComponentEnabled(Component& c, bool enabled);
+  // A component's base FixedUpdate/Update/LateUpdate ran: its type has no such method after all,
+  // so it leaves that phase's list.
+  void OnPhaseNotImplemented(ComponentPhase phase);
   // Destroys every object not marked to survive, at once (scene change).
   void DestroySceneObjects();
   void NotifySceneUnloading();
@@ -146,17 +155,16 @@ class Engine {
   void DestroyComponentNow(Component* c);
   void CompactLists();
   void CallMethod(Component& target, const std::string& method);
+  void RunPhase(ComponentPhase phase);
   template <class F>
-  void ForEachComponent(F&& f);
-  void TidyActiveList();
+  void ForEachSystem(F&& f);
 
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Component*> components_;  // every live component, in creation order
-  // The enabled components of active objects, the only ones the update phases visit; kept in
-  // creation order (sorted again after a re-enabled component was appended out of order).
-  std::vector<Component*> active_;
-  bool activeUnsorted_ = false;
-  bool activeHoles_ = false;
+  // FixedUpdate, Update and LateUpdate each visit only their own list (PhaseList.h).
+  std::array<PhaseList, kComponentPhaseCount> phases_{PhaseList(ComponentPhase::FixedUpdate),
+                                                      PhaseList(ComponentPhase::Update),
+                                                      PhaseList(ComponentPhase::LateUpdate)};
   std::vector<Component*> startQueue_;  // enabled since the last Start phase and not started yet
   std::vector<Component*> batch_;
   int batchDepth_ = 0;
@@ -164,6 +172,8 @@ class Engine {
   std::vector<Component*> pendingComponentDestroy_;
   std::vector<DelayedDestroy> delayedDestroy_;
   std::vector<Invocation> invocations_;
+  std::vector<std::pair<double, std::uint64_t>> dueCalls_;  // RunDelayedCalls' working list
+  std::string calledMethod_;
   std::deque<RoutineSlot> routines_;
   std::vector<EngineSystem*> systems_;
   std::unordered_map<std::uint64_t, Object*> live_;

@@ -18,6 +18,7 @@
 //  10. Render         systems draw (nothing in the headless backend)
 //
 // Components created during a phase join the next phase that runs; their Start runs at the next
-// frame's phase 3.
+// frame's phase 3. FixedUpdate, Update and LateUpdate visit only the components whose type
+// implements them (PhaseList.h), in creation order.
 
 enum class FramePhase { Input, SceneLoad, Start, FixedStep, Update, DelayedCalls, Tweens, LateUpdate, Destruction, Render };

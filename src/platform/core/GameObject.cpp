@@ -28,8 +28,9 @@ void GameObject::OnParentChanged() {
   Engine::Get().OnActivationChanged(*this, was);
 }
 
-void GameObject::Attach(std::unique_ptr<Component> c) {
+void GameObject::Attach(std::unique_ptr<Component> c, const std::array<bool, kComponentPhaseCount>& implements) {
   c->owner_ = this;
+  for (std::size_t p = 0; p < kComponentPhaseCount; ++p) c->skipsPhase_[p] = !implements[p];
   Component* raw = c.get();
   components_.push_back(std::move(c));
   Engine::Get().RegisterComponent(raw);

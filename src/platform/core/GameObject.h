@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/core/Object.h"
+#include "platform/core/PhaseList.h"
 #include "platform/core/Transform.h"
 
 class Component;
@@ -32,7 +33,7 @@ class GameObject final : public Object {
   T* AddComponent(Args&&... args) {
     auto c = std::make_unique<T>(std::forward<Args>(args)...);
     T* raw = c.get();
-    Attach(std::move(c));
+    Attach(std::move(c), PhasesImplementedBy<T>());
     return raw;
   }
   // Adds a component by its registered type name; nullptr (with a log line) if the name is unknown.
@@ -104,7 +105,7 @@ class GameObject final : public Object {
       child->gameObject().VisitTree(includeInactive, f);
     }
   }
-  void Attach(std::unique_ptr<Component> c);
+  void Attach(std::unique_ptr<Component> c, const std::array<bool, kComponentPhaseCount>& implements);
   void OnParentChanged();
   void RefreshActiveInHierarchy();
 

@@ -1,6 +1,7 @@
 #include "platform/input/InputSystem.h"
 
 #include <algorithm>
+#include <array>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
@@ -50,8 +51,17 @@ void InputSystem::OnEngineReset() {
 }
 
 void InputSystem::OnInput() {
-  // A source may remove itself while polled (a finished script).
-  for (InputSource* s : std::vector<InputSource*>(sources_)) s->Poll(*this);
+  // Over a copy: a source may remove itself while polled (a finished script). There are only a
+  // few sources, so the copy lives on the stack and a frame allocates nothing here.
+  constexpr std::size_t kOnStack = 8;
+  if (sources_.size() > kOnStack) {
+    for (InputSource* s : std::vector<InputSource*>(sources_)) s->Poll(*this);
+  } else {
+    std::array<InputSource*, kOnStack> copy;
+    const std::size_t n = sources_.size();
+    std::copy(sources_.begin(), sources_.end(), copy.begin());
+    for (std::size_t i = 0; i < n; ++i) copy[i]->Poll(*this);
+  }
   BeginFrame();
   while (!queue_.empty()) {
     if (!Apply(queue_.front())) break;

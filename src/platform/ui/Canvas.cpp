@@ -82,33 +82,54 @@ glm::vec2 Canvas::RootSize() const {
   return glm::vec2(static_cast<float>(Screen::width), static_cast<float>(Screen::height)) / scaleFactor();
 }
 
+namespace {
+
+// Whether the object holds a disabled canvas other than `except`. (A loop over the components,
+// not GetComponents: pointer events ask this of every interface object, every frame.)
+bool HasDisabledCanvas(const GameObject& g, const Canvas* except = nullptr) {
+  for (const auto& component : g.Components()) {
+    if (component->IsDestroying()) continue;
+    const auto* c = dynamic_cast<const Canvas*>(component.get());
+    if (c && c != except && !c->enabled()) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 bool Canvas::IsShown() const {
   if (!isActiveAndEnabled()) return false;
   for (const Transform* t = gameObject().transform().Parent(); t; t = t->Parent())
-    for (const Canvas* c : t->gameObject().GetComponents<Canvas>())
-      if (!c->enabled()) return false;
+    if (HasDisabledCanvas(t->gameObject())) return false;
   return true;
 }
 
 std::vector<Canvas*> Canvas::RootCanvasesInDrawOrder() {
   std::vector<Canvas*> out;
+  RootCanvasesInDrawOrder(out);
+  return out;
+}
+
+void Canvas::RootCanvasesInDrawOrder(std::vector<Canvas*>& out) {
+  out.clear();
   for (Canvas* c : Enabled())
     if (!c->IsDestroying() && c->isRootCanvas() && c->IsScreenSpace() && c->IsShown()) out.push_back(c);
   // Equal sorting orders draw in creation order (instance ids grow with creation).
   std::sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
     return a->sortingOrder != b->sortingOrder ? a->sortingOrder < b->sortingOrder : a->InstanceId() < b->InstanceId();
   });
-  return out;
 }
 
 namespace {
 
 void Collect(const GameObject& g, std::vector<Graphic*>& out, const Canvas* start) {
   if (!g.activeInHierarchy()) return;
-  for (const Canvas* c : g.GetComponents<Canvas>())
-    if (c != start && !c->enabled()) return;  // a hidden part of the tree
-  for (Graphic* gr : g.GetComponents<Graphic>())
-    if (gr->enabled()) out.push_back(gr);
+  if (HasDisabledCanvas(g, start)) return;  // a hidden part of the tree
+  for (const auto& component : g.Components()) {
+    if (component->IsDestroying()) continue;
+    auto* gr = dynamic_cast<Graphic*>(component.get());
+    if (gr && gr->enabled()) out.push_back(gr);
+  }
   for (const Transform* child : g.transform().Children()) Collect(child->gameObject(), out, start);
 }
 
@@ -116,7 +137,11 @@ void Collect(const GameObject& g, std::vector<Graphic*>& out, const Canvas* star
 
 std::vector<Graphic*> Canvas::GraphicsInDrawOrder() const {
   std::vector<Graphic*> out;
-  if (!IsShown()) return out;
-  Collect(gameObject(), out, this);
+  GraphicsInDrawOrder(out);
   return out;
+}
+
+void Canvas::GraphicsInDrawOrder(std::vector<Graphic*>& out) const {
+  out.clear();
+  if (IsShown()) Collect(gameObject(), out, this);
 }

@@ -42,9 +42,12 @@ class Canvas : public Component {
 
   // Root screen-space canvases that are shown, in draw order (back to front).
   static std::vector<Canvas*> RootCanvasesInDrawOrder();
+  // The same into `out` (emptied first), for callers that keep a buffer from frame to frame.
+  static void RootCanvasesInDrawOrder(std::vector<Canvas*>& out);
   // This canvas's graphics that draw, back to front (hierarchy order), skipping inactive objects,
   // disabled graphics and parts under disabled nested canvases.
   std::vector<Graphic*> GraphicsInDrawOrder() const;
+  void GraphicsInDrawOrder(std::vector<Graphic*>& out) const;
 
   void Awake() override;
   void OnEnable() override;

@@ -114,20 +114,40 @@ namespace {
 [[maybe_unused]] const bool kInstalled = (EventSystem::Get(), true);
 }  // namespace
 
+namespace {
+
+// Calls `hit` with each raycast target under `p`, front to back, until it returns false. Pointer
+// moves ask this every frame, so the lists it works through keep their storage between calls.
+template <class F>
+void VisitHits(glm::vec2 p, F&& hit) {
+  static std::vector<Canvas*> canvases;
+  static std::vector<Graphic*> graphics;
+  Canvas::RootCanvasesInDrawOrder(canvases);
+  for (auto c = canvases.rbegin(); c != canvases.rend(); ++c) {
+    (*c)->GraphicsInDrawOrder(graphics);
+    for (auto g = graphics.rbegin(); g != graphics.rend(); ++g)
+      if ((*g)->raycastTarget && (*g)->rectTransform().ContainsScreenPoint(p) && !hit(*g)) return;
+  }
+}
+
+}  // namespace
+
 std::vector<Graphic*> EventSystem::RaycastAll(glm::vec2 p) {
   std::vector<Graphic*> hits;
-  const std::vector<Canvas*> canvases = Canvas::RootCanvasesInDrawOrder();
-  for (auto c = canvases.rbegin(); c != canvases.rend(); ++c) {
-    const std::vector<Graphic*> graphics = (*c)->GraphicsInDrawOrder();
-    for (auto g = graphics.rbegin(); g != graphics.rend(); ++g)
-      if ((*g)->raycastTarget && (*g)->rectTransform().ContainsScreenPoint(p)) hits.push_back(*g);
-  }
+  VisitHits(p, [&](Graphic* g) {
+    hits.push_back(g);
+    return true;
+  });
   return hits;
 }
 
 GameObject* EventSystem::Raycast(glm::vec2 p) {
-  const std::vector<Graphic*> hits = RaycastAll(p);
-  return hits.empty() ? nullptr : &hits.front()->gameObject();
+  GameObject* first = nullptr;
+  VisitHits(p, [&](Graphic* g) {
+    first = &g->gameObject();
+    return false;
+  });
+  return first;
 }
 
 bool EventSystem::IsPointerOverGameObject(int pointerId) {

@@ -89,10 +89,10 @@ void RectTransform::SyncSelf() {
 }
 
 void RectTransform::Sync() {
-  // Parents first: a child's place depends on its parent's size and position.
-  std::vector<RectTransform*> chain;
-  for (RectTransform* r = this; r; r = r->parentRect()) chain.push_back(r);
-  for (auto it = chain.rbegin(); it != chain.rend(); ++it) (*it)->SyncSelf();
+  // Parents first: a child's place depends on its parent's size and position. (Recursion, not a
+  // list: this runs on every screen-point conversion, and interface trees are shallow.)
+  if (RectTransform* parent = parentRect()) parent->Sync();
+  SyncSelf();
 }
 
 glm::vec2 RectTransform::anchoredPosition() const {
