@@ -2,11 +2,16 @@
 JOBS     ?= $(shell nproc)
 RELEASE  := build/release
 ASAN     := build/asan
+FUZZ     := build/fuzz
+# make fuzz: seconds each fuzz target runs (fuzz/run); 0 runs the seed corpora only.
+FUZZ_SECONDS ?= 60
+# make kill-test: how many times the game is killed in the middle of saving.
+KILLS    ?= 200
 GAME     := $(RELEASE)/src/app/ferrovale
 # Tests never need a display or a sound card.
 CTEST    := SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ctest --output-on-failure -j$(JOBS) --timeout 600
 
-.PHONY: all deps build build-asan play test test-release test-asan bench clean
+.PHONY: all deps build build-asan play test test-release test-asan bench fuzz kill-test clean
 
 all: build
 
@@ -17,7 +22,16 @@ $(RELEASE)/CMakeCache.txt: | deps
 	cmake -S . -B $(RELEASE) -DCMAKE_BUILD_TYPE=Release
 
 $(ASAN)/CMakeCache.txt: | deps
-	cmake -S . -B $(ASAN) -DCMAKE_BUILD_TYPE=Asan -DFERRO_BUILD_BENCH=OFF
+	cmake -S . -B $(ASAN) -DCMAKE_BUILD_TYPE=Asan -DFERRO_BUILD_BENCH=OFF -DFERRO_BUILD_FUZZ=ON
+
+# The fuzzing tree: clang, every library instrumented for libFuzzer's coverage and sanitized.
+FUZZ_CFLAGS := -O1 -g -fno-omit-frame-pointer -fsanitize=fuzzer-no-link,address,undefined \
+               -fno-sanitize-recover=undefined -Wno-unknown-warning-option
+$(FUZZ)/CMakeCache.txt: | deps
+	cmake -S . -B $(FUZZ) -DCMAKE_BUILD_TYPE=Fuzz -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+	  -DCMAKE_C_FLAGS="$(FUZZ_CFLAGS)" -DCMAKE_CXX_FLAGS="$(FUZZ_CFLAGS)" \
+	  -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" -DCMAKE_SHARED_LINKER_FLAGS="-fsanitize=address,undefined" \
+	  -DFERRO_BUILD_FUZZ=ON -DFERRO_BUILD_BENCH=OFF
 
 build: deps $(RELEASE)/CMakeCache.txt
 	cmake --build $(RELEASE) -j$(JOBS)
@@ -38,6 +52,13 @@ test: test-release test-asan
 
 bench: build
 	@for b in $(RELEASE)/bench/bench_*; do echo "== $$b"; $$b; done
+
+fuzz: deps $(FUZZ)/CMakeCache.txt
+	cmake --build $(FUZZ) -j$(JOBS) --target fuzzers
+	./fuzz/run $(FUZZ) $(FUZZ_SECONDS)
+
+kill-test: build
+	./scripts/kill-test --kills $(KILLS) "$(GAME)"
 
 clean:
 	rm -rf build
