@@ -23,11 +23,9 @@ inline void QuietLog() {
 class ScratchDir {
  public:
   ScratchDir() {
-    // Shared memory when there is some: the store and scene targets write a file per input.
-    std::filesystem::path base = "/dev/shm";
-    std::error_code ec;
-    if (!std::filesystem::is_directory(base, ec)) base = std::filesystem::temp_directory_path();
-    std::string pattern = (base / "ferrovale-fuzz-XXXXXX").string();
+    // The store and scene targets write a file per input: point TMPDIR at a memory file system
+    // for speed.
+    std::string pattern = (std::filesystem::temp_directory_path() / "ferrovale-fuzz-XXXXXX").string();
     if (!mkdtemp(pattern.data())) abort();
     path_ = pattern;
   }
@@ -63,6 +61,8 @@ inline std::string_view AsText(const std::uint8_t* data, std::size_t size) {
   return {reinterpret_cast<const char*>(data), size};
 }
 
+}  // namespace fuzzsupport
+
 // A broken promise of the code under test: abort, so libFuzzer keeps the input as a crash.
 #define FUZZ_CHECK(cond)                                                                     \
   do {                                                                                       \
@@ -71,5 +71,3 @@ inline std::string_view AsText(const std::uint8_t* data, std::size_t size) {
       abort();                                                                               \
     }                                                                                        \
   } while (0)
-
-}  // namespace fuzzsupport
