@@ -1,7 +1,6 @@
 // A template file as the loader reads it: arbitrary bytes as content/prefabs/Fuzzed.json, placed
-// by a fixed scene twice (once plain, once renamed, moved and with an instance of its own
-// below it), so the
-// template checker, variant chains and instance overrides all run over the fuzzed data.
+// by a fixed scene three times (plainly, renamed and moved, and nested below that second copy), so
+// the template checker, variant chains and instance keys all run over the fuzzed data.
 #include <cstddef>
 #include <cstdint>
 #include <string>
