@@ -201,7 +201,7 @@ void PrefsStore::CloseDatabase() {
 
 bool PrefsStore::Prepare(const std::string* path, Failure& failure) {
   // Read-only checks come first, so that a file we refuse is moved aside exactly as we found it.
-  return QuickCheck(failure) && (!path || CheckWritable(*path, failure)) && CheckOrCreateSchema(failure) &&
+  return IntegrityCheck(failure) && (!path || CheckWritable(*path, failure)) && CheckOrCreateSchema(failure) &&
          (!path || SetDurability(failure)) && LoadCache(failure) && PrepareStatements(failure);
 }
 
@@ -243,12 +243,15 @@ bool PrefsStore::OpenInMemory() {
   return false;
 }
 
-bool PrefsStore::QuickCheck(Failure& failure) {
+bool PrefsStore::IntegrityCheck(Failure& failure) {
   int rc = SQLITE_OK;
-  // The first read of the file: garbage, truncated files and broken pages are caught here.
+  // The first read of the file: garbage, truncated files and broken pages are caught here. The full
+  // check, not the quick one: keys stored out of order pass the quick check, and writes into such a
+  // file fail or leave a second row of the key whose old value comes back at the next launch. The
+  // store is a few dozen rows, so the full check costs nothing worth saving.
   std::vector<std::string> problems;
   {
-    Statement check(db_, "PRAGMA quick_check");
+    Statement check(db_, "PRAGMA integrity_check");
     if (!check.Ok()) {
       failure = Fail(db_, check.PrepareCode());
       return false;

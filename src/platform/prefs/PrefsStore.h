@@ -108,7 +108,7 @@ class PrefsStore {
   bool OpenInMemory();
   // `path` is the file being opened, nullptr for the in-memory store.
   bool Prepare(const std::string* path, Failure& failure);
-  bool QuickCheck(Failure& failure);
+  bool IntegrityCheck(Failure& failure);
   bool CheckWritable(const std::string& path, Failure& failure);
   void ApplyRepairs();
   static std::string Describe(const std::optional<Value>& value);

@@ -96,6 +96,17 @@ const DamageCase kDamageCases[] = {
        WriteFile(path, bytes);
      }},
     {"DirectoryInTheWay", [](const std::string& path) { fs::create_directories(fs::path(path) / "inside"); }},
+    // Keys stored out of order pass SQLite's quick check; writes into such a file are refused or
+    // leave a second row whose old value comes back at the next launch.
+    {"KeysOutOfOrder",
+     [](const std::string& path) {
+       { PrefsStore store(path); store.SetInt("aaaa-first", 1); store.SetInt("mmmm-middle", 2); store.SetInt("pppp-last", 3); }
+       std::string bytes = ReadFile(path);
+       std::size_t found = 0;
+       for (std::size_t at; (at = bytes.find("aaaa-first")) != std::string::npos; ++found) bytes.replace(at, 4, "zzzz");
+       ASSERT_GT(found, 0u);
+       WriteFile(path, bytes);
+     }},
 };
 
 class PrefsDamage : public ::testing::TestWithParam<DamageCase> {};
