@@ -1,7 +1,11 @@
 #include "platform/sdl/ImageFile.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string_view>
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb/stb_image_write.h>
@@ -17,9 +21,57 @@ bool SavePng(const Texture2D& image, const std::string& path, std::string& error
   return ok != 0;
 }
 
+namespace {
+
+std::uint32_t BigEndian32(const unsigned char* p) {
+  return std::uint32_t(p[0]) << 24 | std::uint32_t(p[1]) << 16 | std::uint32_t(p[2]) << 8 | std::uint32_t(p[3]);
+}
+
+}  // namespace
+
+std::string CheckPng(std::string& bytes) {
+  static constexpr std::string_view kSignature("\x89PNG\r\n\x1a\n", 8);
+  if (bytes.size() < kSignature.size() || std::string_view(bytes).substr(0, 8) != kSignature) return "not a PNG file";
+  std::string kept(bytes, 0, kSignature.size());
+  std::size_t at = kSignature.size();
+  bool header = false;
+  while (at < bytes.size()) {
+    // Length, type, data, checksum: 12 bytes around the data.
+    if (bytes.size() - at < 12) return "a chunk is cut short";
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data() + at);
+    const std::uint32_t length = BigEndian32(p);
+    if (length > bytes.size() - at - 12) return "a chunk claims more bytes than the file has";
+    const std::string_view type(bytes.data() + at + 4, 4);
+    if (!header) {
+      if (type != "IHDR" || length < 8) return "the file does not start with its header";
+      const std::uint32_t w = BigEndian32(p + 8), h = BigEndian32(p + 12);
+      if (w == 0 || h == 0 || w > kMaxPngSide || h > kMaxPngSide) return "the picture is too large";
+      header = true;
+    }
+    // An empty data chunk carries nothing; the decoder would copy from a null pointer for it.
+    if (!(type == "IDAT" && length == 0)) kept.append(bytes, at, 12 + std::size_t(length));
+    at += 12 + std::size_t(length);
+    if (type == "IEND") break;
+  }
+  if (!header) return "the file has no header";
+  bytes = std::move(kept);
+  return {};
+}
+
 std::shared_ptr<Texture2D> LoadPng(const std::string& path, std::string& error) {
+  std::ifstream in(path, std::ios::binary);
+  std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  if (!in.good() && !in.eof()) {
+    error = "could not read " + path;
+    return nullptr;
+  }
+  if (std::string problem = CheckPng(bytes); !problem.empty()) {
+    error = "could not read " + path + ": " + problem;
+    return nullptr;
+  }
   int w = 0, h = 0, n = 0;
-  unsigned char* data = stbi_load(path.c_str(), &w, &h, &n, 4);
+  unsigned char* data = stbi_load_from_memory(reinterpret_cast<const unsigned char*>(bytes.data()),
+                                              static_cast<int>(bytes.size()), &w, &h, &n, 4);
   if (!data) {
     error = "could not read " + path + ": " + (stbi_failure_reason() ? stbi_failure_reason() : "unknown error");
     return nullptr;

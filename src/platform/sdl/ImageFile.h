@@ -1,5 +1,6 @@
 #pragma once
 // PNG files in and out (screenshots, golden images), and the comparison the image tests use.
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -10,7 +11,14 @@ namespace ImageFile {
 // Writes RGBA pixels as PNG; false with a reason in `error`.
 bool SavePng(const Texture2D& image, const std::string& path, std::string& error);
 // Reads a PNG as RGBA; nullptr with a reason in `error`.
+// Pictures come from downloads too: a file is checked chunk by chunk before it is decoded, so a
+// chunk that claims more bytes than the file holds (the decoder would allocate them first) or a
+// picture wider or taller than this is refused with a message.
+inline constexpr std::uint32_t kMaxPngSide = 8192;
 std::shared_ptr<Texture2D> LoadPng(const std::string& path, std::string& error);
+// The check alone, on the file's bytes: "" when they may be decoded, else why not. Empty data
+// chunks are dropped from `bytes` on the way (they carry nothing).
+std::string CheckPng(std::string& bytes);
 
 struct Difference {
   bool sameSize = false;
