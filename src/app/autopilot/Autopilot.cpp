@@ -44,10 +44,10 @@ struct Autopilot::Sight {
   float front = 0.0f;
   glm::vec3 side{0.0f}, up{0.0f};
   // Where on the line the train is (nothing while off it), the body's height over the rails, and
-  // the line ahead at that height.
+  // the line ahead at that height (the autopilot's buffer, refilled every frame).
   std::optional<RouteMap::Place> place;
   float lift = 0.0f;
-  std::vector<glm::vec3> ahead;
+  const std::vector<glm::vec3>* ahead = nullptr;
   // The box around the line ahead, a little grown: a volume whose box lies outside it is not
   // on the line ahead, and the line need not be followed through it.
   glm::vec3 aheadLow{0.0f}, aheadHigh{0.0f};
@@ -63,10 +63,10 @@ struct Autopilot::Sight {
     const OrientedBox swept = Sweep(box);
     glm::vec3 reach(0.0f);
     for (int k = 0; k < 3; ++k) reach += glm::abs(swept.axis[k]) * swept.half[k];
-    if (ahead.empty() || glm::any(glm::lessThan(swept.centre + reach, aheadLow)) ||
+    if (!ahead || ahead->empty() || glm::any(glm::lessThan(swept.centre + reach, aheadLow)) ||
         glm::any(glm::greaterThan(swept.centre - reach, aheadHigh)))
       return std::nullopt;
-    const float at = EntryAlong(ahead, swept);
+    const float at = EntryAlong(*ahead, swept);
     if (at < 0.0f) return std::nullopt;
     return at - front;
   }
@@ -173,7 +173,8 @@ void Autopilot::Drive(InputSystem& input) {
   // The horn does not depend on the speed.
   panel_.HoldHorn(input, LevelView::HornWanted());
   ChooseRoute(input, sight);
-  std::vector<SpeedCap> caps;
+  std::vector<SpeedCap>& caps = caps_;
+  caps.clear();
   bool stopNow = false;
   CapForPlatform(sight, caps, stopNow);
   CapForSignals(sight, caps);
@@ -216,14 +217,16 @@ Autopilot::Sight Autopilot::Sense(const LevelView::Train& train) {
   // The line ahead, at the height of the locomotive's body.
   s.place = route_.Locate(s.here, travel_);
   s.lift = s.place ? std::clamp(s.here.y - s.place->point.y, 0.0f, 5.0f) : 0.0f;
+  ahead_.clear();
+  s.ahead = &ahead_;
   if (s.place) {
     const float braking = s.v * s.v / (2.0f * deceleration_ * kDecelerationTrust);
-    s.ahead = route_.Ahead(*s.place, std::max(kLeastSight, braking + kSightBeyondBraking) + s.front);
-    for (glm::vec3& p : s.ahead) p.y += s.lift;
-    if (!s.ahead.empty()) {
+    route_.Ahead(*s.place, std::max(kLeastSight, braking + kSightBeyondBraking) + s.front, ahead_);
+    for (glm::vec3& p : ahead_) p.y += s.lift;
+    if (!ahead_.empty()) {
       // Half a metre more on every side than the line: rounding in the entry test never reaches that far.
-      s.aheadLow = s.aheadHigh = s.ahead.front();
-      for (const glm::vec3& p : s.ahead) {
+      s.aheadLow = s.aheadHigh = ahead_.front();
+      for (const glm::vec3& p : ahead_) {
         s.aheadLow = glm::min(s.aheadLow, p);
         s.aheadHigh = glm::max(s.aheadHigh, p);
       }

@@ -119,6 +119,9 @@ class Autopilot final : public InputSource {
   std::vector<Obstacle> obstacles_;
   RouteMap route_;
   BoxCache boxes_;  // the volumes' world boxes
+  // The line ahead and the speed caps of the frame, kept between frames for their memory.
+  std::vector<glm::vec3> ahead_;
+  std::vector<SpeedCap> caps_;
   // The switch window being handled: the switch's place in the list, and the choice made.
   bool windowOpen_ = false;
   int windowSwitch_ = -1;

@@ -63,10 +63,12 @@ const char* CameraModeName(e_CAMERA_MODE mode) {
 // --- LevelWatch -------------------------------------------------------------------------------------
 
 void LevelWatch::WatchSignals() {
-  std::vector<OrientedBox> locomotive;
-  for (const BoxCollider* c : LevelView::LocomotiveSolids())
+  LevelView::LocomotiveSolids(solids_);
+  std::vector<OrientedBox>& locomotive = locomotiveBoxes_;
+  locomotive.clear();
+  for (const BoxCollider* c : solids_)
     if (const auto box = BoxOf(*c)) locomotive.push_back(*box);
-  const std::vector<LevelView::Signal> signals = view_.Signals();
+  const std::vector<LevelView::Signal>& signals = view_.Signals();
   for (std::size_t i = 0; i < signals.size(); ++i) {
     const Collider* exit = signals[i].exit;
     // A switched-off volume (the signal has turned green) reports nothing.

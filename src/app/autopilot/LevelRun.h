@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "app/autopilot/LevelView.h"
+#include "app/autopilot/RouteMap.h"
 #include "platform/core/EngineSystem.h"
 #include "state/GameEnums.h"
 
@@ -70,6 +71,9 @@ class LevelWatch {
   LevelView view_;
   // Per signal of the level: the locomotive was in its exit volume after the last frame.
   std::vector<bool> touching_;
+  // The locomotive's solids and their boxes, kept between frames for their memory.
+  std::vector<const BoxCollider*> solids_;
+  std::vector<OrientedBox> locomotiveBoxes_;
   LevelOutcome outcome_;
   double resultAt_ = -1.0;
   bool stopUnderWay_ = false;

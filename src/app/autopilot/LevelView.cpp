@@ -119,14 +119,15 @@ std::optional<LevelView::Train> LevelView::TrainNow() {
   return out;
 }
 
-std::vector<const BoxCollider*> LevelView::LocomotiveSolids() {
-  std::vector<const BoxCollider*> out;
+void LevelView::LocomotiveSolids(std::vector<const BoxCollider*>& out) {
+  out.clear();
   const TrainMovementScript* train = TheTrain();
   const TrainCollisionHandler* engine = train ? train->_scrEngineColliderScript : nullptr;
-  if (engine)
-    for (const BoxCollider* c : engine->gameObject().GetComponents<BoxCollider>())
+  if (!engine) return;
+  // The object's components in their order, as GetComponents lists them, without a list made.
+  for (const auto& component : engine->gameObject().Components())
+    if (const auto* c = component->IsDestroying() ? nullptr : dynamic_cast<const BoxCollider*>(component.get()))
       if (c->enabled() && !c->isTrigger && c->gameObject().activeInHierarchy()) out.push_back(c);
-  return out;
 }
 
 // --- What lies along the line -----------------------------------------------------------------------
@@ -136,9 +137,9 @@ const Collider* LevelView::NextPlatform() {
   return gm ? At(gm->_StationTrigger, gm->_iStationNo) : nullptr;
 }
 
-std::vector<LevelView::Signal> LevelView::Signals() const {
-  std::vector<Signal> out;
-  out.reserve(signals_.size());
+const std::vector<LevelView::Signal>& LevelView::Signals() const {
+  std::vector<Signal>& out = signalsNow_;
+  out.clear();
   for (const auto& handle : signals_) {
     Signal s;
     if (const TrainSignalController* signal = handle.get()) {
@@ -151,8 +152,9 @@ std::vector<LevelView::Signal> LevelView::Signals() const {
   return out;
 }
 
-std::vector<LevelView::LimitBoard> LevelView::LimitBoards() const {
-  std::vector<LimitBoard> out;
+const std::vector<LevelView::LimitBoard>& LevelView::LimitBoards() const {
+  std::vector<LimitBoard>& out = limitBoardsNow_;
+  out.clear();
   for (const auto& handle : limitBoards_) {
     const TriggerPropertiesForTrain* t = handle.get();
     if (!t || !t->gameObject().activeInHierarchy()) continue;
@@ -204,7 +206,8 @@ bool LevelView::HornWanted() {
 
 bool LevelView::StopUnderWay() {
   GamePlayManager* gm = Controller();
-  return gm && gm->IsInvoking("CheckForLevelComplete");
+  static const std::string kCheck = "CheckForLevelComplete";  // made once: too long to be made for free
+  return gm && gm->IsInvoking(kCheck);
 }
 
 bool LevelView::Crashed() {

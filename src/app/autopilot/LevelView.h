@@ -63,8 +63,9 @@ class LevelView {
   };
   // Nothing while there is no train or it has no speed-probe wheel.
   static std::optional<Train> TrainNow();
-  // The locomotive's solid boxes in service: what runs into a signal's exit volume.
-  static std::vector<const BoxCollider*> LocomotiveSolids();
+  // The locomotive's solid boxes in service: what runs into a signal's exit volume (into `out`,
+  // replacing what it held).
+  static void LocomotiveSolids(std::vector<const BoxCollider*>& out);
 
   // --- What lies along the line ---------------------------------------------------------------------
   // The stop zone of the station being approached or served, or null.
@@ -74,14 +75,14 @@ class LevelView {
     const Collider* approach = nullptr;  // the volume that turns it red and starts its time
     bool redTimeRuns = false;
   };
-  // One entry per signal of the level, in the order read at Rebind.
-  std::vector<Signal> Signals() const;
+  // One entry per signal of the level, in the order read at Rebind (valid until the next call).
+  const std::vector<Signal>& Signals() const;
   struct LimitBoard {
     const Collider* volume = nullptr;
     int limit = 0;  // speed units
   };
-  // The limit boards up now that have a volume.
-  std::vector<LimitBoard> LimitBoards() const;
+  // The limit boards up now that have a volume (valid until the next call).
+  const std::vector<LimitBoard>& LimitBoards() const;
   // What the train must not touch (other traffic, crossing cars, buffer stops), but for the train.
   const std::vector<Handle<Collider>>& Obstacles() const { return obstacles_; }
 
@@ -143,6 +144,9 @@ class LevelView {
   std::vector<Handle<TriggerPropertiesForTrain>> limitBoards_;
   std::vector<Handle<TrainSignalController>> signals_;
   std::vector<Handle<Collider>> obstacles_;
+  // What Signals() and LimitBoards() hand out, refilled at each call without allocating.
+  mutable std::vector<Signal> signalsNow_;
+  mutable std::vector<LimitBoard> limitBoardsNow_;
 };
 
 }  // namespace autopilot

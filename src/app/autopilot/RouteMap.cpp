@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <queue>
+#include <functional>
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -258,10 +258,10 @@ std::optional<RouteMap::Place> RouteMap::Locate(const glm::vec3& at, const glm::
   return best;
 }
 
-std::vector<glm::vec3> RouteMap::Rest(int piece, bool forward, float along, float lift) const {
+void RouteMap::Rest(int piece, bool forward, float along, float lift, std::vector<glm::vec3>& out) const {
   const Piece& p = pieces_[static_cast<std::size_t>(piece)];
   const glm::vec3 up(0.0f, lift, 0.0f);
-  std::vector<glm::vec3> out;
+  out.clear();
   // The point at `along`, then the points beyond it towards the end travelled to.
   std::size_t s = 1;
   while (s < p.line.size() - 1 && p.along[s] < along) ++s;
@@ -273,20 +273,21 @@ std::vector<glm::vec3> RouteMap::Rest(int piece, bool forward, float along, floa
   } else {
     for (std::size_t i = s; i-- > 0;) out.push_back(p.line[i] + up);
   }
-  return out;
 }
 
-std::vector<glm::vec3> RouteMap::Ahead(const Place& from, float length) const {
-  std::vector<glm::vec3> out;
-  if (from.piece < 0 || static_cast<std::size_t>(from.piece) >= pieces_.size()) return out;
+void RouteMap::Ahead(const Place& from, float length, std::vector<glm::vec3>& out) const {
+  out.clear();
+  if (from.piece < 0 || static_cast<std::size_t>(from.piece) >= pieces_.size()) return;
   Leg leg{from.piece, from.forward};
   float along = from.along;
   float run = 0.0f;
   // Each piece at most once: a loop of track ends the look ahead where it closes.
-  std::vector<bool> seen(pieces_.size(), false);
+  std::vector<bool>& seen = seen_;
+  seen.assign(pieces_.size(), false);
+  std::vector<glm::vec3>& rest = rest_;
   while (run < length) {
     seen[static_cast<std::size_t>(leg.piece)] = true;
-    std::vector<glm::vec3> rest = Rest(leg.piece, leg.forward, along, 0.0f);
+    Rest(leg.piece, leg.forward, along, 0.0f, rest);
     for (std::size_t i = 0; i < rest.size(); ++i) {
       if (!out.empty() && i == 0) continue;  // the join is already there
       if (!out.empty()) run += glm::distance(out.back(), rest[i]);
@@ -311,7 +312,6 @@ std::vector<glm::vec3> RouteMap::Ahead(const Place& from, float length) const {
     leg = *onward;
     along = leg.forward ? 0.0f : pieces_[static_cast<std::size_t>(leg.piece)].length;
   }
-  return out;
 }
 
 float RouteMap::RunTo(const Place& from, const OrientedBox& zone, const std::vector<const Collider*>& avoid, float lift,
@@ -328,29 +328,35 @@ float RouteMap::RunTo(const Place& from, const OrientedBox& zone, const std::vec
   float best = kUnreachable;
   // On the piece the train is on, from where it is.
   const Leg start{from.piece, from.forward};
-  const float here = EntryAlong(Rest(start.piece, start.forward, from.along, lift), zone);
+  Rest(start.piece, start.forward, from.along, lift, rest_);
+  const float here = EntryAlong(rest_, zone);
   if (here >= 0.0f) return here;
   const float startRest = from.forward ? pieces_[static_cast<std::size_t>(from.piece)].length - from.along : from.along;
 
-  // Shortest runs to the start of each leg; a leg is done once taken from the queue.
-  struct Entry {
-    float cost;
-    Leg leg;
-    bool operator>(const Entry& o) const { return cost > o.cost; }
+  // Shortest runs to the start of each leg; a leg is done once taken from the queue. The queue is
+  // a heap kept as std::priority_queue keeps it, so legs of equal cost come out in the same order.
+  std::vector<float>& cost = cost_;
+  cost.assign(pieces_.size() * 2, kUnreachable);
+  std::vector<Entry>& queue = queue_;
+  queue.clear();
+  const std::greater<> later;
+  auto push = [&](const Entry& e) {
+    queue.push_back(e);
+    std::push_heap(queue.begin(), queue.end(), later);
   };
-  std::vector<float> cost(pieces_.size() * 2, kUnreachable);
-  std::priority_queue<Entry, std::vector<Entry>, std::greater<>> queue;
   for (const Leg& next : Next(start)) {
     if (avoided(next.piece) || startRest >= cost[index(next)]) continue;
     cost[index(next)] = startRest;
-    queue.push({startRest, next});
+    push({startRest, next});
   }
   while (!queue.empty()) {
-    const Entry e = queue.top();
-    queue.pop();
+    std::pop_heap(queue.begin(), queue.end(), later);
+    const Entry e = queue.back();
+    queue.pop_back();
     if (e.cost > cost[index(e.leg)] || e.cost >= best || e.cost > limit) continue;
     const Piece& p = pieces_[static_cast<std::size_t>(e.leg.piece)];
-    const float entry = EntryAlong(Rest(e.leg.piece, e.leg.forward, e.leg.forward ? 0.0f : p.length, lift), zone);
+    Rest(e.leg.piece, e.leg.forward, e.leg.forward ? 0.0f : p.length, lift, rest_);
+    const float entry = EntryAlong(rest_, zone);
     if (entry >= 0.0f) {
       best = std::min(best, e.cost + entry);
       continue;
@@ -359,7 +365,7 @@ float RouteMap::RunTo(const Place& from, const OrientedBox& zone, const std::vec
     for (const Leg& next : Next(e.leg)) {
       if (avoided(next.piece) || onward >= cost[index(next)]) continue;
       cost[index(next)] = onward;
-      queue.push({onward, next});
+      push({onward, next});
     }
   }
   return best;

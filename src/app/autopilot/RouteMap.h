@@ -100,8 +100,14 @@ class RouteMap {
   // The nearest place on the pieces in service (on any piece when none is near) that run the way
   // of `travel`, facing it (a zero `travel` takes any piece).
   std::optional<Place> Locate(const glm::vec3& at, const glm::vec3& travel) const;
-  // The centre line from the place on, `length` metres of it, over the pieces in service now.
-  std::vector<glm::vec3> Ahead(const Place& from, float length) const;
+  // The centre line from the place on, `length` metres of it, over the pieces in service now,
+  // into `out` (replacing what it held; a buffer kept from frame to frame allocates nothing).
+  void Ahead(const Place& from, float length, std::vector<glm::vec3>& out) const;
+  std::vector<glm::vec3> Ahead(const Place& from, float length) const {
+    std::vector<glm::vec3> out;
+    Ahead(from, length, out);
+    return out;
+  }
   // The shortest run along the rails from the place to where the line enters `zone`, over any
   // piece but those of `avoid` (switched on or not), at most `limit` metres; kUnreachable when
   // there is none. The line is taken `lift` metres over the rails.
@@ -121,8 +127,8 @@ class RouteMap {
   };
 
   bool InService(int piece) const;
-  // The piece's line from `along` to the end it travels towards, lifted by `lift`.
-  std::vector<glm::vec3> Rest(int piece, bool forward, float along, float lift) const;
+  // The piece's line from `along` to the end it travels towards, lifted by `lift`, into `out`.
+  void Rest(int piece, bool forward, float along, float lift, std::vector<glm::vec3>& out) const;
   const std::vector<Leg>& Next(const Leg& leg) const {
     return next_[leg.forward ? 1 : 0][static_cast<std::size_t>(leg.piece)];
   }
@@ -145,6 +151,17 @@ class RouteMap {
   // next_[forward][piece]: the legs that carry on from leaving `piece` that way.
   std::vector<std::vector<Leg>> next_[2];
   std::unordered_map<std::int64_t, std::vector<Segment>> cells_;
+
+  // Working memory of the questions, kept between frames so that asking allocates nothing.
+  struct Entry {
+    float cost;
+    Leg leg;
+    bool operator>(const Entry& o) const { return cost > o.cost; }
+  };
+  mutable std::vector<glm::vec3> rest_;
+  mutable std::vector<bool> seen_;
+  mutable std::vector<float> cost_;
+  mutable std::vector<Entry> queue_;  // a heap, smallest cost first
 };
 
 }  // namespace autopilot

@@ -32,7 +32,7 @@ class Physics {
 
   static glm::vec3 gravity();
   static void SetGravity(const glm::vec3& g);
-  // Bullet steps per physics step (default 4).
+  // Bullet steps per physics step (PhysicsWorld::Settings::substeps by default).
   static int substeps();
   static void SetSubsteps(int n);
 

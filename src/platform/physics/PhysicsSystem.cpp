@@ -238,7 +238,9 @@ void PhysicsSystem::SyncStatics() {
 
 void PhysicsSystem::OnFixedStep(float dt) {
   Flush();
-  for (PhysicsLink* l : std::vector<PhysicsLink*>(links_))
+  // A reconnected link may add or drop links: the loop runs over a copy (kept for its memory).
+  linksNow_.assign(links_.begin(), links_.end());
+  for (PhysicsLink* l : linksNow_)
     if (l->Stale()) {
       l->Disconnect();
       l->Connect();
@@ -251,9 +253,12 @@ void PhysicsSystem::OnFixedStep(float dt) {
 }
 
 void PhysicsSystem::Deliver() {
-  // Callbacks may switch colliders or add bodies; they work on copies of this step's events.
-  const std::vector<PhysicsWorld::TriggerEvent> triggers = world_->TriggerEvents();
-  const std::vector<PhysicsWorld::ContactEvent> contacts = world_->ContactEvents();
+  // Callbacks may switch colliders or add bodies; they work on copies of this step's events,
+  // kept between steps for their memory.
+  triggersNow_.assign(world_->TriggerEvents().begin(), world_->TriggerEvents().end());
+  contactsNow_.assign(world_->ContactEvents().begin(), world_->ContactEvents().end());
+  const std::vector<PhysicsWorld::TriggerEvent>& triggers = triggersNow_;
+  const std::vector<PhysicsWorld::ContactEvent>& contacts = contactsNow_;
   for (const auto& e : triggers) {
     Collider* mover = ColliderOf(e.collider);
     Collider* volume = ColliderOf(e.volume);

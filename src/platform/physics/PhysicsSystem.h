@@ -117,5 +117,9 @@ class PhysicsSystem final : public EngineSystem {
   std::vector<int> nodeQueue_, entryQueue_;      // this step's work, kept to reuse their memory
   std::vector<int> changedNodes_;
   std::vector<PhysicsLink*> pendingLinks_, links_;
+  // The links looked at in this step and its events as they are delivered (kept for their memory).
+  std::vector<PhysicsLink*> linksNow_;
+  std::vector<PhysicsWorld::TriggerEvent> triggersNow_;
+  std::vector<PhysicsWorld::ContactEvent> contactsNow_;
   bool flushing_ = false;
 };

@@ -43,10 +43,16 @@ class PhysicsWorld {
 
   struct Settings {
     glm::vec3 gravity{0.0f, -9.81f, 0.0f};
-    // Three substeps keep a light two-axle vehicle (20 kg on wheelsets of 2 kg) upright through a
-    // 120 m curve at 30 m/s (two let light bodies roll by a few degrees); more solver iterations
-    // do not help.
-    int substeps = 3;            // Bullet steps per engine step
+    // Chosen by the curve stability test (tests/train/CurveStabilityTest.cpp): each of the 20
+    // trains at its top speed (22-27 m/s) through the tightest curve of the levels (250 m, 45
+    // degrees), held within 5 cm of the centre line and on the rail top, and within 1 degree of
+    // upright. Worst figures over all trains, wheelsets and bodies:
+    //   3 substeps: lateral 1.9 cm, tilt 0.16 degrees, height 0.8 cm
+    //   2 substeps: lateral 2.9 cm, tilt 0.59 degrees, height 2.6 cm (Train18, the fastest)
+    // Two stay well inside every bound and save one Bullet step in three. (The rail guides hold
+    // the bodies at the height of their centre of mass, so the curve puts no roll on them.)
+    // More solver iterations do not help.
+    int substeps = 2;            // Bullet steps per engine step
     int solverIterations = 4;
     float sleepLinearSpeed = 0.1f;   // bodies slower than this (m/s and rad/s) for 2 s fall asleep
     float sleepAngularSpeed = 0.1f;

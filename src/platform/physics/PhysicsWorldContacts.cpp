@@ -62,21 +62,26 @@ void PhysicsWorld::Impl::CollectContacts(int substep) {
       if (!s0 || !s1 || s0 == s1 || !s0->live || !s1->live) continue;
       const bool flip = s0->id > s1->id;
       const auto key = flip ? std::make_pair(s1->id, s0->id) : std::make_pair(s0->id, s1->id);
-      auto [it, fresh] = stepContacts.try_emplace(key, contactEvents.size());
-      if (fresh) {
-        ContactEvent e{key.first, key.second, glm::vec3(0.0f), {}};
+      auto it = std::lower_bound(stepContacts.begin(), stepContacts.end(), key,
+                                 [](const auto& entry, const auto& k) { return entry.first < k; });
+      if (it == stepContacts.end() || it->first != key) {
+        if (stepEventCount == stepEvents.size()) stepEvents.emplace_back();
+        ContactEvent& e = stepEvents[stepEventCount];
+        e.a = key.first;
+        e.b = key.second;
+        e.points.clear();
         auto before = [](const btCollisionObject* o) {
           return o->getUserIndex() == kBody ? static_cast<const BodyRec*>(o->getUserPointer())->velocityBefore
                                             : btVector3(0, 0, 0);
         };
         const btVector3 v0 = before(o0), v1 = before(o1);
         e.relativeVelocity = G(flip ? v1 - v0 : v0 - v1);
-        contactEvents.push_back(std::move(e));
         contactSubstep.push_back(substep);
+        it = stepContacts.insert(it, {key, stepEventCount++});
       }
       // Only the substep in which the pair first touched supplies the points.
       if (contactSubstep[it->second] != substep) continue;
-      ContactEvent& e = contactEvents[it->second];
+      ContactEvent& e = stepEvents[it->second];
       const glm::vec3 mid = 0.5f * (G(cp.getPositionWorldOnA()) + G(cp.getPositionWorldOnB()));
       const glm::vec3 normal = G(cp.m_normalWorldOnB) * (flip ? -1.0f : 1.0f);
       if (e.points.size() < 8) e.points.push_back({mid, normal, cp.getDistance()});
@@ -101,18 +106,23 @@ bool PhysicsWorld::Impl::StillTouching(const std::pair<Id, Id>& pair) {
 }
 
 void PhysicsWorld::Impl::FinishContacts() {
-  std::vector<std::pair<Id, Id>> current;
-  current.reserve(stepContacts.size());
-  for (const auto& kv : stepContacts) current.push_back(kv.first);  // map order: sorted
+  auto touchedThisStep = [this](const std::pair<Id, Id>& p) {
+    const auto it = std::lower_bound(stepContacts.begin(), stepContacts.end(), p,
+                                     [](const auto& entry, const auto& k) { return entry.first < k; });
+    return it != stepContacts.end() && it->first == p;
+  };
+  std::vector<std::pair<Id, Id>>& current = pairScratch;
+  current.clear();
+  for (const auto& kv : stepContacts) current.push_back(kv.first);  // already sorted
   for (const auto& p : contactPairs)
-    if (!stepContacts.count(p) && StillTouching(p)) current.push_back(p);
+    if (!touchedThisStep(p) && StillTouching(p)) current.push_back(p);
   std::sort(current.begin(), current.end());
-  std::vector<ContactEvent> entered;
+  // Only pairs that were not touching before make an event.
   for (const auto& kv : stepContacts)
     if (!std::binary_search(contactPairs.begin(), contactPairs.end(), kv.first))
-      entered.push_back(std::move(contactEvents[kv.second]));
-  contactEvents = std::move(entered);
-  contactPairs = std::move(current);
+      contactEvents.push_back(stepEvents[kv.second]);
+  contactPairs.swap(current);
   stepContacts.clear();
+  stepEventCount = 0;
   contactSubstep.clear();
 }

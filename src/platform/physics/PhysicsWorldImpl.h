@@ -11,7 +11,6 @@
 #include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <unordered_map>
 #include <utility>
@@ -170,8 +169,15 @@ struct PhysicsWorld::Impl {
   std::vector<ContactEvent> contactEvents;
   std::vector<std::pair<Id, Id>> triggerPairs;  // (collider, volume), sorted
   std::vector<std::pair<Id, Id>> contactPairs;  // (lower, higher), sorted
-  std::map<std::pair<Id, Id>, std::size_t> stepContacts;  // -> index in contactEvents
-  std::vector<int> contactSubstep;                         // substep in which each pair first touched
+  // The pairs touching in this step, sorted, each with the index of its event in stepEvents.
+  std::vector<std::pair<std::pair<Id, Id>, std::size_t>> stepContacts;
+  // This step's candidate events: the first stepEventCount are in use. The vectors (and each
+  // event's points) keep their memory from step to step, so a step of wheels rolling over rail
+  // pieces allocates nothing.
+  std::vector<ContactEvent> stepEvents;
+  std::size_t stepEventCount = 0;
+  std::vector<int> contactSubstep;  // substep in which each pair first touched
+  std::vector<std::pair<Id, Id>> pairScratch;  // the pairs being found, swapped in when done
 
   // Wheels are spheres rolling on boxes: the direct sphere-box test instead of GJK with EPA.
   btSphereBoxCollisionAlgorithm::CreateFunc sphereBox, boxSphere;

@@ -134,7 +134,8 @@ bool PhysicsWorld::Impl::Overlap(btCollisionObject& a, btCollisionObject& b) {
 }
 
 void PhysicsWorld::Impl::FindTriggers() {
-  std::vector<std::pair<Id, Id>> current;
+  std::vector<std::pair<Id, Id>>& current = pairScratch;
+  current.clear();
   for (auto& bp : bodies) {
     if (!bp) continue;
     if (bp->rb->isActive() || bp->desc.isKinematic) SyncGhosts(*bp);
@@ -165,5 +166,5 @@ void PhysicsWorld::Impl::FindTriggers() {
     if (!std::binary_search(current.begin(), current.end(), p)) triggerEvents.push_back({p.first, p.second, false});
   for (const auto& p : current)
     if (!std::binary_search(triggerPairs.begin(), triggerPairs.end(), p)) triggerEvents.push_back({p.first, p.second, true});
-  triggerPairs = std::move(current);
+  triggerPairs.swap(current);
 }

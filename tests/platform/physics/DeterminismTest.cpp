@@ -9,7 +9,7 @@ namespace {
 // value (a physics constant, the step order, floating-point operations reordered) changes what
 // every recorded run plays back to, so it must update the value in the same commit and say there
 // why the world moved; a refactor that moves it has changed behaviour.
-constexpr std::uint64_t kStoredHash = 0x37ad7c9291d99c7full;
+constexpr std::uint64_t kStoredHash = 0x5fcbf1b8b311e72full;
 
 // 10,000 steps: the consist drives, brakes and drives again, the switch is thrown under way, a
 // crate is knocked off the line; then the world's hash.
