@@ -52,7 +52,7 @@ void RunOneRule(FuzzedDataProvider& in) {
       const std::int32_t before = SavedProgress::LevelStars(level);
       const std::int32_t best = SavedProgress::RecordLevelResult(level, stars);
       FUZZ_CHECK(best == SavedProgress::LevelStars(level));
-      FUZZ_CHECK(best == std::max<std::int64_t>(before, stars));
+      FUZZ_CHECK(best == std::max(before, std::clamp(stars, 0, 3)));
       FUZZ_CHECK(SavedProgress::TotalStars() == SumOfRecords());
       break;
     }
@@ -63,7 +63,7 @@ void RunOneRule(FuzzedDataProvider& in) {
     case 2: {
       const int level = Level(in);
       const std::int32_t next = SavedProgress::AdvanceLevelPointer(level);
-      FUZZ_CHECK(next == std::min<std::int64_t>(std::int64_t{level} + 1, GlobalVariables::iTotalLevels));
+      FUZZ_CHECK(next == std::clamp<std::int64_t>(std::int64_t{level} + 1, 0, GlobalVariables::iTotalLevels));
       FUZZ_CHECK(SavedProgress::LevelPointer(-12345) == next);
       FUZZ_CHECK(GlobalVariables::iNextLevelToUnlock == next);
       break;
@@ -108,8 +108,10 @@ void RunOneRule(FuzzedDataProvider& in) {
     case 6: {
       const std::int32_t before = SavedProgress::Coins();
       const std::int32_t amount = in.ConsumeIntegral<std::int32_t>();
-      FUZZ_CHECK(SavedProgress::AddCoins(amount) == Saturate(std::int64_t{before} + amount));
-      FUZZ_CHECK(SavedProgress::Coins() == Saturate(std::int64_t{before} + amount));
+      // The balance never goes below 0 nor past the largest int.
+      const std::int32_t expected = std::max<std::int32_t>(0, Saturate(std::int64_t{before} + amount));
+      FUZZ_CHECK(SavedProgress::AddCoins(amount) == expected);
+      FUZZ_CHECK(SavedProgress::Coins() == expected);
       break;
     }
     case 7: {

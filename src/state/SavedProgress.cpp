@@ -68,6 +68,8 @@ bool SavedProgress::AllOrNothing(const std::function<void()>& writes) { return P
 std::int32_t SavedProgress::RecordLevelResult(int level, int stars) {
   const std::string key = LevelStarsKey(level);
   std::int32_t best = LevelStars(level);
+  // A record is 0..3 stars, as it is read; a figure beyond that is never stored.
+  stars = std::clamp(stars, 0, 3);
   if (best < stars) {
     best = stars;
     PlayerPrefs::SetInt(key, best);
@@ -89,8 +91,9 @@ std::int32_t SavedProgress::TotalStars() { return ReadInt(GlobalVariables::sTota
 
 std::int32_t SavedProgress::AdvanceLevelPointer(int completedLevel) {
   const std::int64_t next = static_cast<std::int64_t>(completedLevel) + 1;
-  GlobalVariables::iNextLevelToUnlock =
-      static_cast<std::int32_t>(std::min<std::int64_t>(next, GlobalVariables::iTotalLevels));
+  // Stored as it is read back: 0..iTotalLevels.
+  GlobalVariables::iNextLevelToUnlock = static_cast<std::int32_t>(
+      std::clamp<std::int64_t>(next, 0, std::max(GlobalVariables::iTotalLevels, 0)));
   PlayerPrefs::SetInt(kTotalLevelsToUnlock, GlobalVariables::iNextLevelToUnlock);
   return GlobalVariables::iNextLevelToUnlock;
 }
