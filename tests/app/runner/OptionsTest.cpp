@@ -17,6 +17,14 @@ TEST(Options, AcceptsTheDocumentedForms) {
   EXPECT_FALSE(r.options.frames);
 }
 
+TEST(Options, WindowFlagsForFrameRateAndRenderScale) {
+  const auto r = ParseOptions({"--fps", "--render-scale", "0.5", "--frames", "300"});
+  ASSERT_EQ(r.error, "");
+  EXPECT_TRUE(r.options.fps);
+  EXPECT_FLOAT_EQ(*r.options.renderScale, 0.5f);
+  EXPECT_FALSE(ParseOptions({}).options.fps);
+}
+
 TEST(Options, RefusesBadArgumentsWithAMessage) {
   struct Case {
     std::vector<std::string> args;
@@ -36,6 +44,10 @@ TEST(Options, RefusesBadArgumentsWithAMessage) {
       {{"--bogus"}, "--bogus"},
       {{"--headless", "--screenshot", "a.png"}, "window"},
       {{"--seconds", "3"}, "--headless"},
+      {{"--headless", "--fps"}, "window"},
+      {{"--render-scale", "0.1"}, "--render-scale"},
+      {{"--render-scale", "1.5"}, "--render-scale"},
+      {{"--render-scale", "half"}, "--render-scale"},
   };
   for (const Case& c : cases) {
     const auto r = ParseOptions(c.args);
