@@ -2,6 +2,7 @@
 
 #include <map>
 #include <nlohmann/json.hpp>
+#include <unordered_map>
 
 #include "platform/render/ImageLibrary.h"
 #include "platform/render/MeshFactory.h"
@@ -92,6 +93,30 @@ std::shared_ptr<Mesh> Primitive(std::string_view kind, const nlohmann::json& o, 
   return nullptr;
 }
 
+// Meshes and materials built from scene-file descriptions, by their description: the 7,000
+// sleepers of a level all say {"primitive": "Box", "size": [2.6, 0.16, 0.26]}, and they get one
+// mesh and one material between them, which the renderer then draws instanced. Entries are weak:
+// a description no object uses any more lets its mesh go.
+template <class T>
+std::unordered_map<std::string, std::weak_ptr<T>>& Shared() {
+  static std::unordered_map<std::string, std::weak_ptr<T>> table;
+  return table;
+}
+
+template <class T, class Make>
+std::shared_ptr<T> SharedByDescription(std::string key, Make&& make) {
+  auto& table = Shared<T>();
+  if (auto it = table.find(key); it != table.end())
+    if (auto alive = it->second.lock()) return alive;
+  std::shared_ptr<T> made = make();
+  if (made) {
+    if (table.size() > 256)  // drop the entries of meshes that are gone now and then
+      std::erase_if(table, [](const auto& e) { return e.second.expired(); });
+    table[std::move(key)] = made;
+  }
+  return made;
+}
+
 }  // namespace
 
 void RegisterMesh(std::string name, std::shared_ptr<Mesh> mesh) { Table<Mesh>()[std::move(name)] = std::move(mesh); }
@@ -110,19 +135,23 @@ void Clear() {
   Table<Mesh>().clear();
   Table<Material>().clear();
   Table<Texture2D>().clear();
+  Shared<Mesh>().clear();
+  Shared<Material>().clear();
 }
 
 std::shared_ptr<Mesh> MeshFromJson(const nlohmann::json& j, std::string& error) {
   if (j.is_string()) {
     const auto name = j.get<std::string>();
     if (auto m = FindMesh(name)) return m;
-    return Primitive(name, nlohmann::json::object(), error);
+    return SharedByDescription<Mesh>(name, [&] { return Primitive(name, nlohmann::json::object(), error); });
   }
   if (j.is_object() && j.contains("primitive") && j["primitive"].is_string())
-    return Primitive(j["primitive"].get<std::string>(), j, error);
+    return SharedByDescription<Mesh>(j.dump(), [&] { return Primitive(j["primitive"].get<std::string>(), j, error); });
   error = "a mesh is a name or an object with \"primitive\"";
   return nullptr;
 }
+
+static std::shared_ptr<Material> MaterialFromDescription(const nlohmann::json& j, std::string& error);
 
 std::shared_ptr<Material> MaterialFromJson(const nlohmann::json& j, std::string& error) {
   if (j.is_string()) {
@@ -134,6 +163,15 @@ std::shared_ptr<Material> MaterialFromJson(const nlohmann::json& j, std::string&
     error = "a material is a name or an object";
     return nullptr;
   }
+  // The texture is part of the key as the object it names now: a name registered again later
+  // gives a material of its own.
+  const Texture2D* texture = nullptr;
+  if (auto it = j.find("texture"); it != j.end() && it->is_string()) texture = FindTexture(it->get<std::string>()).get();
+  return SharedByDescription<Material>(j.dump() + '#' + std::to_string(reinterpret_cast<std::uintptr_t>(texture)),
+                                       [&] { return MaterialFromDescription(j, error); });
+}
+
+static std::shared_ptr<Material> MaterialFromDescription(const nlohmann::json& j, std::string& error) {
   auto m = std::make_shared<Material>(j.value("name", std::string("Material")));
   if (auto it = j.find("color"); it != j.end()) {
     glm::vec4 c(1.0f);

@@ -150,6 +150,7 @@ RenderView Build(const Camera& camera) {
   std::stable_sort(out.opaque.begin(), out.opaque.end(), [](const DrawItem& a, const DrawItem& b) {
     if (a.material->renderQueue != b.material->renderQueue) return a.material->renderQueue < b.material->renderQueue;
     if (a.material != b.material) return std::less<const Material*>{}(a.material, b.material);
+    if (a.mesh != b.mesh) return std::less<const Mesh*>{}(a.mesh, b.mesh);
     return a.viewDistance < b.viewDistance;
   });
   std::stable_sort(out.transparent.begin(), out.transparent.end(), [](const DrawItem& a, const DrawItem& b) {

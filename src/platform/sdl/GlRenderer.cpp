@@ -16,6 +16,17 @@
 namespace {
 
 constexpr std::uint64_t kKeepUnusedFrames = 240;
+// The mesh program's per-instance attributes: four columns of the model matrix, three of the
+// normal matrix.
+constexpr unsigned kInstanceFirstAttribute = 4;
+constexpr unsigned kInstanceAttributes = 7;
+
+// Lights of a draw as one number, to tell whether two draws share them.
+int LightKey(const DrawItem& item) {
+  int key = 0;
+  for (int i = 0; i < 4; ++i) key = key * 131 + item.lights[i] + 1;
+  return key;
+}
 
 struct MeshVertex {
   float position[3];
@@ -46,12 +57,15 @@ GlRenderer::~GlRenderer() {
     gl().DeleteBuffers(1, &g.ibo);
   }
   for (auto& [t, g] : textures_) gl().DeleteTextures(1, &g.id);
+  ReleaseSceneTarget();
+  gl().DeleteBuffers(1, &instanceVbo_);
   gl().DeleteVertexArrays(1, &skyVao_);
   gl().DeleteVertexArrays(1, &uiVao_);
   gl().DeleteBuffers(1, &uiVbo_);
   gl().DeleteProgram(mesh_.id);
   gl().DeleteProgram(sky_.id);
   gl().DeleteProgram(ui_.id);
+  gl().DeleteProgram(upscale_.id);
 }
 
 bool GlRenderer::Compile(Program& p, const char* vertex, const char* fragment, std::string& error) {
@@ -100,7 +114,9 @@ bool GlRenderer::Init(std::string& error) {
   if (!Compile(mesh_, Shaders::kMeshVertex, Shaders::kMeshFragment, error)) return false;
   if (!Compile(sky_, Shaders::kSkyVertex, Shaders::kSkyFragment, error)) return false;
   if (!Compile(ui_, Shaders::kUiVertex, Shaders::kUiFragment, error)) return false;
+  if (!Compile(upscale_, Shaders::kUpscaleVertex, Shaders::kUpscaleFragment, error)) return false;
   gl().GenVertexArrays(1, &skyVao_);
+  gl().GenBuffers(1, &instanceVbo_);
   gl().GenVertexArrays(1, &uiVao_);
   gl().GenBuffers(1, &uiVbo_);
   gl().BindVertexArray(uiVao_);
@@ -135,10 +151,83 @@ void GlRenderer::BeginFrame(int width, int height) {
 
 void GlRenderer::RenderCameras() {
   Flush2D();
+  const bool scaled = BindSceneTarget();
   for (Camera* c : Camera::CamerasInDrawOrder()) {
     if (c->pixelWidth() <= 0 || c->pixelHeight() <= 0) continue;
     DrawView(RenderList::Build(*c));
   }
+  if (scaled) DrawSceneTargetToScreen();
+}
+
+bool GlRenderer::BindSceneTarget() {
+  scale_ = 1.0f;
+  const float s = std::clamp(RenderSettings::renderScale, 0.25f, 1.0f);
+  if (!(s < 1.0f)) {
+    ReleaseSceneTarget();
+    return false;
+  }
+  const int w = std::max(1, int(float(width_) * s + 0.5f)), h = std::max(1, int(float(height_) * s + 0.5f));
+  if (target_.framebuffer && (target_.width != w || target_.height != h)) ReleaseSceneTarget();
+  if (!target_.framebuffer) {
+    gl().GenFramebuffers(1, &target_.framebuffer);
+    gl().BindFramebuffer(GL_FRAMEBUFFER, target_.framebuffer);
+    gl().GenTextures(1, &target_.color);
+    gl().BindTexture(GL_TEXTURE_2D, target_.color);
+    gl().TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    gl().TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    gl().TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    gl().TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    gl().TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    gl().FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target_.color, 0);
+    gl().GenRenderbuffers(1, &target_.depth);
+    gl().BindRenderbuffer(GL_RENDERBUFFER, target_.depth);
+    gl().RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+    gl().FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, target_.depth);
+    target_.width = w;
+    target_.height = h;
+    if (gl().CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+      Log::Warning("render scale: the driver refused a {}x{} target; drawing at full size", w, h);
+      ReleaseSceneTarget();
+      RenderSettings::renderScale = 1.0f;
+      return false;
+    }
+  }
+  gl().BindFramebuffer(GL_FRAMEBUFFER, target_.framebuffer);
+  gl().Disable(GL_SCISSOR_TEST);
+  gl().Viewport(0, 0, w, h);
+  gl().ClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+  gl().Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  scale_ = float(w) / float(std::max(1, width_));
+  return true;
+}
+
+void GlRenderer::ReleaseSceneTarget() {
+  if (!target_.framebuffer) return;
+  gl().BindFramebuffer(GL_FRAMEBUFFER, 0);
+  gl().DeleteFramebuffers(1, &target_.framebuffer);
+  gl().DeleteTextures(1, &target_.color);
+  gl().DeleteRenderbuffers(1, &target_.depth);
+  target_ = {};
+}
+
+void GlRenderer::DrawSceneTargetToScreen() {
+  gl().BindFramebuffer(GL_FRAMEBUFFER, 0);
+  gl().Viewport(0, 0, width_, height_);
+  gl().Disable(GL_SCISSOR_TEST);
+  gl().Disable(GL_DEPTH_TEST);
+  gl().DepthMask(GL_FALSE);
+  gl().Disable(GL_BLEND);
+  gl().Disable(GL_CULL_FACE);
+  gl().UseProgram(upscale_.id);
+  gl().Uniform1i(upscale_.Uniform("uTexture"), 0);
+  gl().ActiveTexture(GL_TEXTURE0);
+  gl().BindTexture(GL_TEXTURE_2D, target_.color);
+  gl().BindVertexArray(skyVao_);
+  gl().DrawArrays(GL_TRIANGLES, 0, 3);
+  gl().BindVertexArray(0);
+  gl().DepthMask(GL_TRUE);
+  ++stats_.drawCalls;
+  scale_ = 1.0f;
 }
 
 GlRenderer::GpuMesh& GlRenderer::Upload(const Mesh& mesh) {
@@ -178,6 +267,11 @@ GlRenderer::GpuMesh& GlRenderer::Upload(const Mesh& mesh) {
   gl().VertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
   gl().EnableVertexAttribArray(3);
   gl().VertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, color)));
+  // The per-instance matrices; their buffer offsets are set for each instanced call.
+  for (unsigned a = kInstanceFirstAttribute; a < kInstanceFirstAttribute + kInstanceAttributes; ++a) {
+    gl().EnableVertexAttribArray(a);
+    gl().VertexAttribDivisor(a, 1);
+  }
   gl().BindVertexArray(0);
   g.indexCount = int(mesh.indices.size());
   g.version = mesh.version();
@@ -263,9 +357,25 @@ void GlRenderer::DrawItems(const RenderView& view, const std::vector<DrawItem>& 
   gl().CullFace(GL_BACK);
   const int fogMode = RenderSettings::fog ? int(RenderSettings::fogMode) : 0;
 
+  // Every object's matrices, in draw order, in one stream for this list.
+  instances_.resize(items.size());
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    instances_[i].model = items[i].model;
+    instances_[i].normalMatrix = glm::inverseTranspose(glm::mat3(items[i].model));
+  }
+  gl().BindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+  gl().BufferData(GL_ARRAY_BUFFER, GLsizeiptr(instances_.size() * sizeof(Instance)), instances_.data(), GL_STREAM_DRAW);
+
   const Material* current = nullptr;
   int lightKey = -2;
-  for (const DrawItem& item : items) {
+  for (std::size_t first = 0; first < items.size();) {
+    const DrawItem& item = items[first];
+    const int key = LightKey(item);
+    // The run of draws that share this one's mesh, material and lights.
+    std::size_t end = first + 1;
+    while (end < items.size() && items[end].mesh == item.mesh && items[end].material == item.material &&
+           LightKey(items[end]) == key)
+      ++end;
     const Material& m = *item.material;
     if (&m != current) {
       current = &m;
@@ -290,9 +400,7 @@ void GlRenderer::DrawItems(const RenderView& view, const std::vector<DrawItem>& 
       gl().ActiveTexture(GL_TEXTURE0);
       gl().BindTexture(GL_TEXTURE_2D, TextureFor(m.mainTexture.get()));
     }
-    // The lights of this draw; consecutive draws usually share them.
-    int key = 0;
-    for (int i = 0; i < 4; ++i) key = key * 131 + item.lights[i] + 1;
+    // The lights of this run; consecutive runs usually share them.
     if (key != lightKey) {
       lightKey = key;
       glm::vec4 posRange[4]{}, color[4]{}, dirCos[4]{}, inner[4]{};
@@ -310,14 +418,22 @@ void GlRenderer::DrawItems(const RenderView& view, const std::vector<DrawItem>& 
       gl().Uniform4fv(mesh_.Uniform("uLightDirectionCosOuter"), 4, glm::value_ptr(dirCos[0]));
       gl().Uniform4fv(mesh_.Uniform("uLightCosInner"), 4, glm::value_ptr(inner[0]));
     }
-    gl().UniformMatrix4fv(mesh_.Uniform("uModel"), 1, GL_FALSE, glm::value_ptr(item.model));
-    const glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(item.model));
-    gl().UniformMatrix3fv(mesh_.Uniform("uNormalMatrix"), 1, GL_FALSE, glm::value_ptr(normalMatrix));
     GpuMesh& g = Upload(*item.mesh);
     gl().BindVertexArray(g.vao);
-    gl().DrawElements(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr);
+    gl().BindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    const std::size_t base = first * sizeof(Instance);
+    for (unsigned c = 0; c < 4; ++c)
+      gl().VertexAttribPointer(kInstanceFirstAttribute + c, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                               reinterpret_cast<void*>(base + offsetof(Instance, model) + c * sizeof(glm::vec4)));
+    for (unsigned c = 0; c < 3; ++c)
+      gl().VertexAttribPointer(kInstanceFirstAttribute + 4 + c, 3, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                               reinterpret_cast<void*>(base + offsetof(Instance, normalMatrix) + c * sizeof(glm::vec3)));
+    const auto count = GLsizei(end - first);
+    gl().DrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, count);
     ++stats_.drawCalls;
-    stats_.triangles += g.indexCount / 3;
+    stats_.instances += int(count);
+    stats_.triangles += g.indexCount / 3 * int(count);
+    first = end;
   }
   gl().BindVertexArray(0);
 }
@@ -326,7 +442,8 @@ void GlRenderer::DrawView(const RenderView& view) {
   if (!view.camera) return;
   Flush2D();
   ++stats_.cameras;
-  const glm::ivec4 vp = view.viewport;
+  // At a reduced render scale the camera's pixel rectangle shrinks with the target.
+  const glm::ivec4 vp = scale_ < 1.0f ? glm::ivec4(glm::vec4(view.viewport) * scale_ + 0.5f) : view.viewport;
   gl().Viewport(vp.x, vp.y, vp.z, vp.w);
   gl().Enable(GL_SCISSOR_TEST);
   gl().Scissor(vp.x, vp.y, vp.z, vp.w);
@@ -353,7 +470,8 @@ void GlRenderer::DrawView(const RenderView& view) {
   DrawItems(view, view.transparent, true);
   gl().DepthMask(GL_TRUE);
   gl().Disable(GL_SCISSOR_TEST);
-  gl().Viewport(0, 0, width_, height_);
+  if (scale_ < 1.0f) gl().Viewport(0, 0, target_.width, target_.height);
+  else gl().Viewport(0, 0, width_, height_);
 }
 
 void GlRenderer::EndFrame() {

@@ -3,15 +3,16 @@
 // version line for "330 core", which accepts the same language.
 namespace Shaders {
 
-// World meshes: the sun with hemisphere ambient and a highlight, up to four point/spot lights,
+// World meshes, drawn instanced (a draw of one object is a run of one instance): the sun with hemisphere ambient and a highlight, up to four point/spot lights,
 // texture x colour x vertex colour, emission, fog.
 inline constexpr const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec4 aColor;
-uniform mat4 uModel;
-uniform mat3 uNormalMatrix;
+// Per instance: where this copy of the mesh stands, and how its normals turn.
+layout(location = 4) in mat4 aModel;         // locations 4-7
+layout(location = 8) in mat3 aNormalMatrix;  // locations 8-10
 uniform mat4 uViewProjection;
 uniform vec4 uUvTransform;  // scale.xy, offset.zw
 out vec3 vWorld;
@@ -19,9 +20,9 @@ out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
 void main() {
-  vec4 world = uModel * vec4(aPosition, 1.0);
+  vec4 world = aModel * vec4(aPosition, 1.0);
   vWorld = world.xyz;
-  vNormal = uNormalMatrix * aNormal;
+  vNormal = aNormalMatrix * aNormal;
   vUv = aUv * uUvTransform.xy + uUvTransform.zw;
   vColor = aColor;
   gl_Position = uViewProjection * world;
@@ -133,6 +134,25 @@ void main() {
   float s = max(dot(dir, -uSunDirection), 0.0);
   c += uSunColor * (pow(s, 400.0) * 1.5 + pow(s, 12.0) * 0.12);
   fragColor = vec4(c, 1.0);
+}
+)";
+
+// The 3-D world drawn at a reduced render scale, stretched over the whole screen.
+inline constexpr const char* kUpscaleVertex = R"(
+out vec2 vUv;
+void main() {
+  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+  vUv = p * 0.5 + 0.5;
+  gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+
+inline constexpr const char* kUpscaleFragment = R"(
+in vec2 vUv;
+out vec4 fragColor;
+uniform sampler2D uTexture;
+void main() {
+  fragColor = vec4(texture(uTexture, vUv).rgb, 1.0);
 }
 )";
 

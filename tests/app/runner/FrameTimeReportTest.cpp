@@ -53,7 +53,7 @@ TEST(FrameTimeReport, FpsFlagPrintsTheFrameRateAsTheLastLine) {
   const auto prefs = std::filesystem::temp_directory_path() / ("ferrovale-fps-" + std::to_string(::getpid()) + ".sqlite");
   RunOptions o;
   o.scene = "EngineFixture";
-  o.frames = 150;
+  o.frames = 700;  // well past the first second even on a fast machine
   o.fps = true;
   o.prefsPath = prefs.string();
   std::ostringstream out;
@@ -77,11 +77,10 @@ TEST(FrameTimeReport, FpsFlagPrintsTheFrameRateAsTheLastLine) {
   ASSERT_TRUE(j["fps_frames"].is_number_integer());
   for (const char* key : {"fps_mean", "fps_1pct_low", "peak_rss_mb"}) EXPECT_TRUE(j[key].is_number()) << key;
   const int frames = j["fps_frames"].get<int>();
-  EXPECT_LT(frames, 150);  // the first second's frames are left out
-  if (frames > 0) {
-    EXPECT_GT(j["fps_mean"].get<double>(), 0.0);
-    EXPECT_LE(j["fps_1pct_low"].get<double>(), j["fps_mean"].get<double>() + 0.01);
-  }
+  EXPECT_LT(frames, 700);  // the first second's frames are left out
+  EXPECT_GT(frames, 0);
+  EXPECT_GT(j["fps_mean"].get<double>(), 0.0);
+  EXPECT_LE(j["fps_1pct_low"].get<double>(), j["fps_mean"].get<double>() + 0.01);
   EXPECT_GT(j["peak_rss_mb"].get<double>(), 1.0);
 }
 

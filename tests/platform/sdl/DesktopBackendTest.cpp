@@ -183,16 +183,21 @@ TEST_F(DesktopTest, APointLightLightsOnlyWhatItReaches) {
   EXPECT_EQ(Rgb(*f, 320, 180), glm::ivec3(0, 0, 0));
 }
 
-TEST_F(DesktopTest, StaticBatchingDrawsTheSamePictureInFarFewerCalls) {
+// Repeated pieces are drawn instanced, so even unbatched the scene takes a few calls for its
+// hundreds of objects; static batching draws the same picture in few calls too.
+TEST_F(DesktopTest, InstancingAndStaticBatchingDrawTheSamePictureInFarFewerCalls) {
   fixture::BuildRailwayScene();
   auto single = Frames(2);
   const int singleCalls = app_->renderer().stats().drawCalls;
+  const int objectsDrawn = app_->renderer().stats().instances;
   Engine::Get().Reset();
   RenderSettings::Reset();
   fixture::BuildRailwayScene(0, true);
   auto batched = Frames(2);
   const int batchedCalls = app_->renderer().stats().drawCalls;
-  EXPECT_LT(batchedCalls * 5, singleCalls) << batchedCalls << " vs " << singleCalls;
+  EXPECT_GT(objectsDrawn, 300);
+  EXPECT_LT(singleCalls * 5, objectsDrawn) << singleCalls << " calls for " << objectsDrawn << " objects";
+  EXPECT_LT(batchedCalls * 5, objectsDrawn) << batchedCalls << " vs " << objectsDrawn;
   const auto d = ImageFile::Compare(*single, *batched, 12);
   EXPECT_LE(d.fractionOverThreshold, 0.002);
 }
