@@ -62,18 +62,19 @@ GlRenderer::~GlRenderer() {
   gl().DeleteVertexArrays(1, &skyVao_);
   gl().DeleteVertexArrays(1, &uiVao_);
   gl().DeleteBuffers(1, &uiVbo_);
-  gl().DeleteProgram(mesh_.id);
+  for (auto& [variant, p] : meshPrograms_) gl().DeleteProgram(p.id);
   gl().DeleteProgram(sky_.id);
   gl().DeleteProgram(ui_.id);
   gl().DeleteProgram(upscale_.id);
 }
 
-bool GlRenderer::Compile(Program& p, const char* vertex, const char* fragment, std::string& error) {
+bool GlRenderer::Compile(Program& p, const char* vertex, const char* fragment, std::string& error,
+                         const std::string& defines) {
   const char* header = gl().es ? "#version 300 es\nprecision highp float;\nprecision highp int;\n" : "#version 330 core\n";
   auto stage = [&](GLenum kind, const char* body) -> unsigned {
     const unsigned s = gl().CreateShader(kind);
-    const char* parts[2] = {header, body};
-    gl().ShaderSource(s, 2, parts, nullptr);
+    const char* parts[3] = {header, defines.c_str(), body};
+    gl().ShaderSource(s, 3, parts, nullptr);
     gl().CompileShader(s);
     GLint ok = 0;
     gl().GetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -110,8 +111,34 @@ bool GlRenderer::Compile(Program& p, const char* vertex, const char* fragment, s
   return true;
 }
 
+int GlRenderer::MeshVariant(const Material& m, bool localLights, int fogMode) {
+  const bool lit = m.shading == Material::Shading::Lit;
+  const int fog = m.fog ? fogMode : 0;
+  return (lit ? 1 : 0) | (lit && localLights ? 2 : 0) | (fog << 2) | (m.blend == Material::Blend::Additive ? 16 : 0);
+}
+
+GlRenderer::Program& GlRenderer::MeshProgram(int variant) {
+  auto [it, made] = meshPrograms_.try_emplace(variant);
+  if (made) {
+    const std::string defines = "#define LIT " + std::to_string(variant & 1) + "\n#define LOCAL_LIGHTS " +
+                                std::to_string((variant >> 1) & 1) + "\n#define FOG_MODE " +
+                                std::to_string((variant >> 2) & 3) + "\n#define ADDITIVE " +
+                                std::to_string((variant >> 4) & 1) + "\n";
+    std::string error;
+    if (!Compile(it->second, Shaders::kMeshVertex, Shaders::kMeshFragment, error, defines))
+      Log::Error("mesh shader variant {}: {}", variant, error);
+  }
+  return it->second;
+}
+
 bool GlRenderer::Init(std::string& error) {
-  if (!Compile(mesh_, Shaders::kMeshVertex, Shaders::kMeshFragment, error)) return false;
+  // Every variant is the same source: the plainest one stands for all when checking the driver.
+  if (!Compile(meshPrograms_[0], Shaders::kMeshVertex, Shaders::kMeshFragment, error,
+               "#define LIT 0\n#define LOCAL_LIGHTS 0\n#define FOG_MODE 0\n#define ADDITIVE 0\n"))
+    return false;
+  if (!Compile(meshPrograms_[31], Shaders::kMeshVertex, Shaders::kMeshFragment, error,
+               "#define LIT 1\n#define LOCAL_LIGHTS 1\n#define FOG_MODE 3\n#define ADDITIVE 1\n"))
+    return false;
   if (!Compile(sky_, Shaders::kSkyVertex, Shaders::kSkyFragment, error)) return false;
   if (!Compile(ui_, Shaders::kUiVertex, Shaders::kUiFragment, error)) return false;
   if (!Compile(upscale_, Shaders::kUpscaleVertex, Shaders::kUpscaleFragment, error)) return false;
@@ -319,33 +346,35 @@ void GlRenderer::DrawSky(const RenderView& view) {
   const glm::vec3 sc = view.sun.present ? view.sun.color : glm::vec3(0.0f);
   gl().Uniform3f(sky_.Uniform("uSunDirection"), sd.x, sd.y, sd.z);
   gl().Uniform3f(sky_.Uniform("uSunColor"), sc.x, sc.y, sc.z);
-  gl().Disable(GL_DEPTH_TEST);
+  gl().Enable(GL_DEPTH_TEST);
+  gl().DepthFunc(GL_LEQUAL);
   gl().DepthMask(GL_FALSE);
   gl().Disable(GL_BLEND);
   gl().Disable(GL_CULL_FACE);
   gl().BindVertexArray(skyVao_);
   gl().DrawArrays(GL_TRIANGLES, 0, 3);
+  gl().BindVertexArray(0);
   ++stats_.drawCalls;
 }
 
-void GlRenderer::SetFrameUniforms(const RenderView& view) {
-  gl().UseProgram(mesh_.id);
-  gl().UniformMatrix4fv(mesh_.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(view.view.viewProjection));
+void GlRenderer::SetFrameUniforms(Program& p, const RenderView& view) {
+  p.viewStamp = viewStamp_;
+  gl().UniformMatrix4fv(p.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(view.view.viewProjection));
   const glm::vec3 cp = view.view.position;
-  gl().Uniform3f(mesh_.Uniform("uCameraPosition"), cp.x, cp.y, cp.z);
+  gl().Uniform3f(p.Uniform("uCameraPosition"), cp.x, cp.y, cp.z);
   const glm::vec3 sd = view.sun.present ? view.sun.direction : glm::vec3(0, -1, 0);
   const glm::vec3 sc = view.sun.present ? view.sun.color : glm::vec3(0.0f);
-  gl().Uniform3f(mesh_.Uniform("uSunDirection"), sd.x, sd.y, sd.z);
-  gl().Uniform3f(mesh_.Uniform("uSunColor"), sc.x, sc.y, sc.z);
+  gl().Uniform3f(p.Uniform("uSunDirection"), sd.x, sd.y, sd.z);
+  gl().Uniform3f(p.Uniform("uSunColor"), sc.x, sc.y, sc.z);
   const float ai = RenderSettings::ambientIntensity;
   const glm::vec3 as = Rgb(RenderSettings::ambientSkyColor) * ai, ag = Rgb(RenderSettings::ambientGroundColor) * ai;
-  gl().Uniform3f(mesh_.Uniform("uAmbientSky"), as.x, as.y, as.z);
-  gl().Uniform3f(mesh_.Uniform("uAmbientGround"), ag.x, ag.y, ag.z);
+  gl().Uniform3f(p.Uniform("uAmbientSky"), as.x, as.y, as.z);
+  gl().Uniform3f(p.Uniform("uAmbientGround"), ag.x, ag.y, ag.z);
   const glm::vec3 fc = Rgb(RenderSettings::fogColor);
-  gl().Uniform3f(mesh_.Uniform("uFogColor"), fc.x, fc.y, fc.z);
-  gl().Uniform3f(mesh_.Uniform("uFogParams"), RenderSettings::fogDensity, RenderSettings::fogStartDistance,
+  gl().Uniform3f(p.Uniform("uFogColor"), fc.x, fc.y, fc.z);
+  gl().Uniform3f(p.Uniform("uFogParams"), RenderSettings::fogDensity, RenderSettings::fogStartDistance,
                  RenderSettings::fogEndDistance);
-  gl().Uniform1i(mesh_.Uniform("uTexture"), 0);
+  gl().Uniform1i(p.Uniform("uTexture"), 0);
 }
 
 void GlRenderer::DrawItems(const RenderView& view, const std::vector<DrawItem>& items, bool transparent) {
@@ -368,6 +397,8 @@ void GlRenderer::DrawItems(const RenderView& view, const std::vector<DrawItem>& 
 
   const Material* current = nullptr;
   int lightKey = -2;
+  int variant = -1;
+  Program* program = nullptr;
   for (std::size_t first = 0; first < items.size();) {
     const DrawItem& item = items[first];
     const int key = LightKey(item);
@@ -377,6 +408,14 @@ void GlRenderer::DrawItems(const RenderView& view, const std::vector<DrawItem>& 
            LightKey(items[end]) == key)
       ++end;
     const Material& m = *item.material;
+    if (const int v = MeshVariant(m, item.lights[0] >= 0, fogMode); v != variant) {
+      variant = v;
+      program = &MeshProgram(v);
+      gl().UseProgram(program->id);
+      if (program->viewStamp != viewStamp_) SetFrameUniforms(*program, view);
+      current = nullptr;  // uniforms belong to the program: send the material's and lights' again
+      lightKey = -2;
+    }
     if (&m != current) {
       current = &m;
       if (m.twoSided) gl().Disable(GL_CULL_FACE);
@@ -388,20 +427,17 @@ void GlRenderer::DrawItems(const RenderView& view, const std::vector<DrawItem>& 
         else gl().BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
       }
       const glm::vec4 c = m.color.ToVec4();
-      gl().Uniform4f(mesh_.Uniform("uColor"), c.r, c.g, c.b, c.a);
-      gl().Uniform3f(mesh_.Uniform("uEmission"), m.emission.x, m.emission.y, m.emission.z);
-      gl().Uniform1i(mesh_.Uniform("uLit"), m.shading == Material::Shading::Lit ? 1 : 0);
-      gl().Uniform1f(mesh_.Uniform("uSpecular"), m.specular);
-      gl().Uniform1f(mesh_.Uniform("uShininess"), std::max(1.0f, m.shininess));
-      gl().Uniform4f(mesh_.Uniform("uUvTransform"), m.mainTextureScale.x, m.mainTextureScale.y, m.mainTextureOffset.x,
+      gl().Uniform4f(program->Uniform("uColor"), c.r, c.g, c.b, c.a);
+      gl().Uniform3f(program->Uniform("uEmission"), m.emission.x, m.emission.y, m.emission.z);
+      gl().Uniform1f(program->Uniform("uSpecular"), m.specular);
+      gl().Uniform1f(program->Uniform("uShininess"), std::max(1.0f, m.shininess));
+      gl().Uniform4f(program->Uniform("uUvTransform"), m.mainTextureScale.x, m.mainTextureScale.y, m.mainTextureOffset.x,
                      m.mainTextureOffset.y);
-      gl().Uniform1i(mesh_.Uniform("uFogMode"), m.fog ? fogMode : 0);
-      gl().Uniform1i(mesh_.Uniform("uAdditive"), m.blend == Material::Blend::Additive ? 1 : 0);
       gl().ActiveTexture(GL_TEXTURE0);
       gl().BindTexture(GL_TEXTURE_2D, TextureFor(m.mainTexture.get()));
     }
     // The lights of this run; consecutive runs usually share them.
-    if (key != lightKey) {
+    if (key != lightKey && (variant & 2)) {
       lightKey = key;
       glm::vec4 posRange[4]{}, color[4]{}, dirCos[4]{}, inner[4]{};
       int n = 0;
@@ -412,11 +448,11 @@ void GlRenderer::DrawItems(const RenderView& view, const std::vector<DrawItem>& 
         dirCos[n] = glm::vec4(l.direction, l.cosOuter);
         inner[n] = glm::vec4(l.cosInner, 0, 0, 0);
       }
-      gl().Uniform1i(mesh_.Uniform("uLightCount"), n);
-      gl().Uniform4fv(mesh_.Uniform("uLightPositionRange"), 4, glm::value_ptr(posRange[0]));
-      gl().Uniform4fv(mesh_.Uniform("uLightColor"), 4, glm::value_ptr(color[0]));
-      gl().Uniform4fv(mesh_.Uniform("uLightDirectionCosOuter"), 4, glm::value_ptr(dirCos[0]));
-      gl().Uniform4fv(mesh_.Uniform("uLightCosInner"), 4, glm::value_ptr(inner[0]));
+      gl().Uniform1i(program->Uniform("uLightCount"), n);
+      gl().Uniform4fv(program->Uniform("uLightPositionRange"), 4, glm::value_ptr(posRange[0]));
+      gl().Uniform4fv(program->Uniform("uLightColor"), 4, glm::value_ptr(color[0]));
+      gl().Uniform4fv(program->Uniform("uLightDirectionCosOuter"), 4, glm::value_ptr(dirCos[0]));
+      gl().Uniform4fv(program->Uniform("uLightCosInner"), 4, glm::value_ptr(inner[0]));
     }
     GpuMesh& g = Upload(*item.mesh);
     gl().BindVertexArray(g.vao);
@@ -450,8 +486,7 @@ void GlRenderer::DrawView(const RenderView& view) {
   gl().DepthMask(GL_TRUE);
   switch (view.camera->clearFlags) {
     case Camera::ClearFlags::Skybox:
-      gl().Clear(GL_DEPTH_BUFFER_BIT);
-      DrawSky(view);
+      gl().Clear(GL_DEPTH_BUFFER_BIT);  // the sky is drawn after the opaque world, below
       break;
     case Camera::ClearFlags::SolidColor: {
       const glm::vec4 c = view.camera->backgroundColor.ToVec4();
@@ -465,8 +500,11 @@ void GlRenderer::DrawView(const RenderView& view) {
     case Camera::ClearFlags::Nothing:
       break;
   }
-  SetFrameUniforms(view);
+  ++viewStamp_;
   DrawItems(view, view.opaque, false);
+  // The sky lies on the far plane: drawn after the opaque world, it shades only the pixels that
+  // nothing covers, and transparent things blend over it as before.
+  if (view.camera->clearFlags == Camera::ClearFlags::Skybox) DrawSky(view);
   DrawItems(view, view.transparent, true);
   gl().DepthMask(GL_TRUE);
   gl().Disable(GL_SCISSOR_TEST);

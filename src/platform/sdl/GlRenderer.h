@@ -77,6 +77,7 @@ class GlRenderer {
   struct Program {
     unsigned id = 0;
     std::unordered_map<std::string, int> uniforms;
+    std::uint64_t viewStamp = 0;  // the view whose frame uniforms it holds
     int Uniform(const char* name);
   };
   struct GpuMesh {
@@ -102,7 +103,11 @@ class GlRenderer {
     int width = 0, height = 0;
   };
 
-  bool Compile(Program& p, const char* vertex, const char* fragment, std::string& error);
+  bool Compile(Program& p, const char* vertex, const char* fragment, std::string& error, const std::string& defines = {});
+  // The mesh program for a material (lit or not, fog mode, additive) and whether local lights
+  // reach the draw; compiled the first time a variant is asked for.
+  static int MeshVariant(const Material& m, bool localLights, int fogMode);
+  Program& MeshProgram(int variant);
   // Binds the reduced-scale target of this frame (made or resized as needed); false at full scale.
   bool BindSceneTarget();
   void ReleaseSceneTarget();
@@ -111,9 +116,11 @@ class GlRenderer {
   unsigned TextureFor(const Texture2D* texture);
   void DrawSky(const RenderView& view);
   void DrawItems(const RenderView& view, const std::vector<DrawItem>& items, bool transparent);
-  void SetFrameUniforms(const RenderView& view);
+  void SetFrameUniforms(Program& p, const RenderView& view);
 
-  Program mesh_, sky_, ui_, upscale_;
+  std::unordered_map<int, Program> meshPrograms_;
+  Program sky_, ui_, upscale_;
+  std::uint64_t viewStamp_ = 0;
   unsigned skyVao_ = 0;
   unsigned instanceVbo_ = 0;
   std::vector<Instance> instances_;
