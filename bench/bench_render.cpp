@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 
 #include "CanvasFixture.h"
@@ -24,6 +25,15 @@
 namespace {
 
 constexpr int kObjects = 2000;
+
+// CPU time of the whole process, the rasterizer's threads included: on a machine shared with
+// other work the wall time of a software-rasterized frame swings with the load, its CPU cost
+// much less.
+double ProcessCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
 
 void BuildScene(bool batched) {
   Engine::Get().Reset();
@@ -93,6 +103,7 @@ void BM_DrivingFrame(benchmark::State& state, int level, float renderScale) {
   RenderSettings::renderScale = renderScale;
   // Past the start: the train is under way and the chase camera behind it.
   for (int i = 0; i < 300; ++i) app.Step(kHeadlessFrameStep);
+  const double cpuStart = ProcessCpuSeconds();
   for (auto _ : state) {
     app.Step(kHeadlessFrameStep);
     if (session.finished()) {
@@ -100,6 +111,7 @@ void BM_DrivingFrame(benchmark::State& state, int level, float renderScale) {
       break;
     }
   }
+  state.counters["cpu_ms_all_threads"] = (ProcessCpuSeconds() - cpuStart) * 1000.0 / double(std::max<benchmark::IterationCount>(1, state.iterations()));
   state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["drawCalls"] = app.renderer().stats().drawCalls;
   state.counters["triangles"] = app.renderer().stats().triangles;

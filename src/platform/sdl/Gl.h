@@ -66,6 +66,7 @@
   X(PFNGLPIXELSTOREIPROC, PixelStorei)                                                                  \
   X(PFNGLREADPIXELSPROC, ReadPixels)                                                                    \
   X(PFNGLFINISHPROC, Finish)                                                                            \
+  X(PFNGLFLUSHPROC, Flush)                                                                              \
   X(PFNGLBINDFRAMEBUFFERPROC, BindFramebuffer)                                                          \
   X(PFNGLGENFRAMEBUFFERSPROC, GenFramebuffers)                                                          \
   X(PFNGLDELETEFRAMEBUFFERSPROC, DeleteFramebuffers)                                                    \

@@ -125,7 +125,8 @@ GlRenderer::Program& GlRenderer::MeshProgram(int variant) {
                                 std::to_string((variant >> 2) & 3) + "\n#define ADDITIVE " +
                                 std::to_string((variant >> 4) & 1) + "\n";
     std::string error;
-    if (!Compile(it->second, Shaders::kMeshVertex, Shaders::kMeshFragment, error, defines))
+    const char* fragment = variant == kDepthVariant ? Shaders::kDepthFragment : Shaders::kMeshFragment;
+    if (!Compile(it->second, Shaders::kMeshVertex, fragment, error, defines))
       Log::Error("mesh shader variant {}: {}", variant, error);
   }
   return it->second;
@@ -377,15 +378,8 @@ void GlRenderer::SetFrameUniforms(Program& p, const RenderView& view) {
   gl().Uniform1i(p.Uniform("uTexture"), 0);
 }
 
-void GlRenderer::DrawItems(const RenderView& view, const std::vector<DrawItem>& items, bool transparent) {
+void GlRenderer::UploadInstances(const std::vector<DrawItem>& items) {
   if (items.empty()) return;
-  gl().Enable(GL_DEPTH_TEST);
-  gl().DepthFunc(GL_LEQUAL);
-  gl().DepthMask(transparent ? GL_FALSE : GL_TRUE);
-  gl().FrontFace(GL_CW);  // left-handed world: front faces wind clockwise on screen
-  gl().CullFace(GL_BACK);
-  const int fogMode = RenderSettings::fog ? int(RenderSettings::fogMode) : 0;
-
   // Every object's matrices, in draw order, in one stream for this list.
   instances_.resize(items.size());
   for (std::size_t i = 0; i < items.size(); ++i) {
@@ -394,6 +388,19 @@ void GlRenderer::DrawItems(const RenderView& view, const std::vector<DrawItem>& 
   }
   gl().BindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
   gl().BufferData(GL_ARRAY_BUFFER, GLsizeiptr(instances_.size() * sizeof(Instance)), instances_.data(), GL_STREAM_DRAW);
+}
+
+void GlRenderer::DrawItems(const RenderView& view, const std::vector<DrawItem>& items, Pass pass) {
+  if (items.empty()) return;
+  const bool depthOnly = pass == Pass::Depth;
+  gl().Enable(GL_DEPTH_TEST);
+  gl().DepthFunc(GL_LEQUAL);
+  gl().DepthMask(pass == Pass::Depth ? GL_TRUE : GL_FALSE);
+  const GLboolean color = depthOnly ? GL_FALSE : GL_TRUE;
+  gl().ColorMask(color, color, color, color);
+  gl().FrontFace(GL_CW);  // left-handed world: front faces wind clockwise on screen
+  gl().CullFace(GL_BACK);
+  const int fogMode = RenderSettings::fog ? int(RenderSettings::fogMode) : 0;
 
   const Material* current = nullptr;
   int lightKey = -2;
@@ -401,14 +408,15 @@ void GlRenderer::DrawItems(const RenderView& view, const std::vector<DrawItem>& 
   Program* program = nullptr;
   for (std::size_t first = 0; first < items.size();) {
     const DrawItem& item = items[first];
-    const int key = LightKey(item);
-    // The run of draws that share this one's mesh, material and lights.
+    const int key = depthOnly ? 0 : LightKey(item);
+    // The run of draws that share this one's mesh, material and lights (depth: mesh and faces).
     std::size_t end = first + 1;
-    while (end < items.size() && items[end].mesh == item.mesh && items[end].material == item.material &&
-           LightKey(items[end]) == key)
+    while (end < items.size() && items[end].mesh == item.mesh &&
+           (depthOnly ? items[end].material->twoSided == item.material->twoSided
+                      : items[end].material == item.material && LightKey(items[end]) == key))
       ++end;
     const Material& m = *item.material;
-    if (const int v = MeshVariant(m, item.lights[0] >= 0, fogMode); v != variant) {
+    if (const int v = depthOnly ? kDepthVariant : MeshVariant(m, item.lights[0] >= 0, fogMode); v != variant) {
       variant = v;
       program = &MeshProgram(v);
       gl().UseProgram(program->id);
@@ -416,7 +424,10 @@ void GlRenderer::DrawItems(const RenderView& view, const std::vector<DrawItem>& 
       current = nullptr;  // uniforms belong to the program: send the material's and lights' again
       lightKey = -2;
     }
-    if (&m != current) {
+    if (depthOnly) {
+      if (m.twoSided) gl().Disable(GL_CULL_FACE);
+      else gl().Enable(GL_CULL_FACE);
+    } else if (&m != current) {
       current = &m;
       if (m.twoSided) gl().Disable(GL_CULL_FACE);
       else gl().Enable(GL_CULL_FACE);
@@ -466,9 +477,11 @@ void GlRenderer::DrawItems(const RenderView& view, const std::vector<DrawItem>& 
                                reinterpret_cast<void*>(base + offsetof(Instance, normalMatrix) + c * sizeof(glm::vec3)));
     const auto count = GLsizei(end - first);
     gl().DrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, count);
-    ++stats_.drawCalls;
-    stats_.instances += int(count);
-    stats_.triangles += g.indexCount / 3 * int(count);
+    if (!depthOnly) {  // the figures count what is drawn, not the depth pass before it
+      ++stats_.drawCalls;
+      stats_.instances += int(count);
+      stats_.triangles += g.indexCount / 3 * int(count);
+    }
     first = end;
   }
   gl().BindVertexArray(0);
@@ -501,11 +514,16 @@ void GlRenderer::DrawView(const RenderView& view) {
       break;
   }
   ++viewStamp_;
-  DrawItems(view, view.opaque, false);
+  // The opaque world in two passes: depth first, then colour where the depth is the nearest, so
+  // each pixel's lighting is worked out once however many surfaces lie behind it.
+  UploadInstances(view.opaque);
+  DrawItems(view, view.opaque, Pass::Depth);
+  DrawItems(view, view.opaque, Pass::Opaque);
   // The sky lies on the far plane: drawn after the opaque world, it shades only the pixels that
   // nothing covers, and transparent things blend over it as before.
   if (view.camera->clearFlags == Camera::ClearFlags::Skybox) DrawSky(view);
-  DrawItems(view, view.transparent, true);
+  UploadInstances(view.transparent);
+  DrawItems(view, view.transparent, Pass::Transparent);
   gl().DepthMask(GL_TRUE);
   gl().Disable(GL_SCISSOR_TEST);
   if (scale_ < 1.0f) gl().Viewport(0, 0, target_.width, target_.height);
@@ -586,12 +604,11 @@ void GlRenderer::Flush2D() {
   gl().BindTexture(GL_TEXTURE_2D, TextureFor(uiTexture_));
   gl().BindVertexArray(uiVao_);
   gl().BindBuffer(GL_ARRAY_BUFFER, uiVbo_);
+  // Fresh storage for every batch: writing into the storage that earlier batches of this frame
+  // still read would make the driver wait until they have been drawn (on the software
+  // rasterizer, a full stop of the frame for each of the interface's dozens of batches).
   const std::size_t bytes = uiQueue_.size() * sizeof(Vertex2D);
-  if (bytes > uiCapacity_) {
-    uiCapacity_ = std::max(bytes, uiCapacity_ * 2);
-    gl().BufferData(GL_ARRAY_BUFFER, GLsizeiptr(uiCapacity_), nullptr, GL_DYNAMIC_DRAW);
-  }
-  gl().BufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), uiQueue_.data());
+  gl().BufferData(GL_ARRAY_BUFFER, GLsizeiptr(bytes), uiQueue_.data(), GL_STREAM_DRAW);
   gl().DrawArrays(GL_TRIANGLES, 0, GLsizei(uiQueue_.size()));
   ++stats_.drawCalls;
   stats_.triangles += int(uiQueue_.size() / 3);

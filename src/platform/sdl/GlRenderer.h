@@ -107,6 +107,7 @@ class GlRenderer {
   // The mesh program for a material (lit or not, fog mode, additive) and whether local lights
   // reach the draw; compiled the first time a variant is asked for.
   static int MeshVariant(const Material& m, bool localLights, int fogMode);
+  static constexpr int kDepthVariant = 32;
   Program& MeshProgram(int variant);
   // Binds the reduced-scale target of this frame (made or resized as needed); false at full scale.
   bool BindSceneTarget();
@@ -115,7 +116,9 @@ class GlRenderer {
   GpuMesh& Upload(const Mesh& mesh);
   unsigned TextureFor(const Texture2D* texture);
   void DrawSky(const RenderView& view);
-  void DrawItems(const RenderView& view, const std::vector<DrawItem>& items, bool transparent);
+  enum class Pass { Depth, Opaque, Transparent };
+  void UploadInstances(const std::vector<DrawItem>& items);
+  void DrawItems(const RenderView& view, const std::vector<DrawItem>& items, Pass pass);
   void SetFrameUniforms(Program& p, const RenderView& view);
 
   std::unordered_map<int, Program> meshPrograms_;
@@ -127,7 +130,6 @@ class GlRenderer {
   SceneTarget target_;
   float scale_ = 1.0f;  // of this frame's 3-D drawing
   unsigned uiVao_ = 0, uiVbo_ = 0;
-  std::size_t uiCapacity_ = 0;
   std::vector<Vertex2D> uiQueue_;
   const Texture2D* uiTexture_ = nullptr;
   glm::ivec4 clip2D_{0};

@@ -20,6 +20,8 @@ out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
+// The depth pass and the colour pass must put every vertex at the very same depth.
+invariant gl_Position;
 void main() {
   vec4 world = aModel * vec4(aPosition, 1.0);
   vWorld = world.xyz;
@@ -110,6 +112,15 @@ void main() {
 #endif
 #endif
   fragColor = vec4(rgb, albedo.a);
+}
+)";
+
+// The depth pass before the opaque world's colour pass: depth only, so the colour pass shades
+// each pixel once instead of once per surface drawn over it.
+inline constexpr const char* kDepthFragment = R"(
+out vec4 fragColor;
+void main() {
+  fragColor = vec4(0.0);
 }
 )";
 
