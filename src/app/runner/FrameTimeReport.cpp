@@ -10,7 +10,8 @@
 
 namespace {
 
-double Round(double v, double step) { return std::round(v / step) * step; }
+// To `perUnit` steps per unit (100: hundredths), dividing last so the JSON shows no float noise.
+double Round(double v, double perUnit) { return std::round(v * perUnit) / perUnit; }
 
 }  // namespace
 
@@ -37,9 +38,9 @@ double FrameTimeReport::OnePercentLowFps() const {
 std::string FrameTimeReport::SummaryLine(double peakRssMb) const {
   nlohmann::ordered_json j;
   j["fps_frames"] = frames();
-  j["fps_mean"] = Round(MeanFps(), 0.01);
-  j["fps_1pct_low"] = Round(OnePercentLowFps(), 0.01);
-  j["peak_rss_mb"] = Round(peakRssMb, 0.1);
+  j["fps_mean"] = Round(MeanFps(), 100.0);
+  j["fps_1pct_low"] = Round(OnePercentLowFps(), 100.0);
+  j["peak_rss_mb"] = Round(peakRssMb, 10.0);
   return j.dump();
 }
 

@@ -44,6 +44,7 @@ TEST(FrameTimeReport, NoFramesGiveZeroesInTheSameLine) {
   EXPECT_EQ(r.MeanFps(), 0.0);
   EXPECT_EQ(r.OnePercentLowFps(), 0.0);
   EXPECT_EQ(r.SummaryLine(12.34), R"({"fps_frames":0,"fps_mean":0.0,"fps_1pct_low":0.0,"peak_rss_mb":12.3})");
+  EXPECT_EQ(FrameTimeReport().SummaryLine(224.2), R"({"fps_frames":0,"fps_mean":0.0,"fps_1pct_low":0.0,"peak_rss_mb":224.2})");
 }
 
 // The real window (offscreen) with --fps: the frame-rate line is the last line printed.
@@ -53,7 +54,7 @@ TEST(FrameTimeReport, FpsFlagPrintsTheFrameRateAsTheLastLine) {
   const auto prefs = std::filesystem::temp_directory_path() / ("ferrovale-fps-" + std::to_string(::getpid()) + ".sqlite");
   RunOptions o;
   o.scene = "EngineFixture";
-  o.frames = 700;  // well past the first second even on a fast machine
+  o.frames = 2500;  // the fixture scene draws in about a millisecond: well past the first second
   o.fps = true;
   o.prefsPath = prefs.string();
   std::ostringstream out;
@@ -77,7 +78,7 @@ TEST(FrameTimeReport, FpsFlagPrintsTheFrameRateAsTheLastLine) {
   ASSERT_TRUE(j["fps_frames"].is_number_integer());
   for (const char* key : {"fps_mean", "fps_1pct_low", "peak_rss_mb"}) EXPECT_TRUE(j[key].is_number()) << key;
   const int frames = j["fps_frames"].get<int>();
-  EXPECT_LT(frames, 700);  // the first second's frames are left out
+  EXPECT_LT(frames, 2500);  // the first second's frames are left out
   EXPECT_GT(frames, 0);
   EXPECT_GT(j["fps_mean"].get<double>(), 0.0);
   EXPECT_LE(j["fps_1pct_low"].get<double>(), j["fps_mean"].get<double>() + 0.01);
