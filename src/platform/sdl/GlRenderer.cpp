@@ -114,7 +114,8 @@ bool GlRenderer::Compile(Program& p, const char* vertex, const char* fragment, s
 int GlRenderer::MeshVariant(const Material& m, bool localLights, int fogMode) {
   const bool lit = m.shading == Material::Shading::Lit;
   const int fog = m.fog ? fogMode : 0;
-  return (lit ? 1 : 0) | (lit && localLights ? 2 : 0) | (fog << 2) | (m.blend == Material::Blend::Additive ? 16 : 0);
+  return (lit ? 1 : 0) | (lit && localLights ? 2 : 0) | (fog << 2) | (m.blend == Material::Blend::Additive ? 16 : 0) |
+         (m.mainTexture ? 32 : 0);
 }
 
 GlRenderer::Program& GlRenderer::MeshProgram(int variant) {
@@ -123,7 +124,8 @@ GlRenderer::Program& GlRenderer::MeshProgram(int variant) {
     const std::string defines = "#define LIT " + std::to_string(variant & 1) + "\n#define LOCAL_LIGHTS " +
                                 std::to_string((variant >> 1) & 1) + "\n#define FOG_MODE " +
                                 std::to_string((variant >> 2) & 3) + "\n#define ADDITIVE " +
-                                std::to_string((variant >> 4) & 1) + "\n";
+                                std::to_string((variant >> 4) & 1) + "\n#define TEXTURED " +
+                                std::to_string((variant >> 5) & 1) + "\n";
     std::string error;
     const char* fragment = variant == kDepthVariant ? Shaders::kDepthFragment : Shaders::kMeshFragment;
     if (!Compile(it->second, Shaders::kMeshVertex, fragment, error, defines))
@@ -135,10 +137,10 @@ GlRenderer::Program& GlRenderer::MeshProgram(int variant) {
 bool GlRenderer::Init(std::string& error) {
   // Every variant is the same source: the plainest one stands for all when checking the driver.
   if (!Compile(meshPrograms_[0], Shaders::kMeshVertex, Shaders::kMeshFragment, error,
-               "#define LIT 0\n#define LOCAL_LIGHTS 0\n#define FOG_MODE 0\n#define ADDITIVE 0\n"))
+               "#define LIT 0\n#define LOCAL_LIGHTS 0\n#define FOG_MODE 0\n#define ADDITIVE 0\n#define TEXTURED 0\n"))
     return false;
-  if (!Compile(meshPrograms_[31], Shaders::kMeshVertex, Shaders::kMeshFragment, error,
-               "#define LIT 1\n#define LOCAL_LIGHTS 1\n#define FOG_MODE 3\n#define ADDITIVE 1\n"))
+  if (!Compile(meshPrograms_[63], Shaders::kMeshVertex, Shaders::kMeshFragment, error,
+               "#define LIT 1\n#define LOCAL_LIGHTS 1\n#define FOG_MODE 3\n#define ADDITIVE 1\n#define TEXTURED 1\n"))
     return false;
   if (!Compile(sky_, Shaders::kSkyVertex, Shaders::kSkyFragment, error)) return false;
   if (!Compile(ui_, Shaders::kUiVertex, Shaders::kUiFragment, error)) return false;

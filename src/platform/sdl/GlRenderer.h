@@ -107,7 +107,7 @@ class GlRenderer {
   // The mesh program for a material (lit or not, fog mode, additive) and whether local lights
   // reach the draw; compiled the first time a variant is asked for.
   static int MeshVariant(const Material& m, bool localLights, int fogMode);
-  static constexpr int kDepthVariant = 32;
+  static constexpr int kDepthVariant = 64;
   Program& MeshProgram(int variant);
   // Binds the reduced-scale target of this frame (made or resized as needed); false at full scale.
   bool BindSceneTarget();

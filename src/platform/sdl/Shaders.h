@@ -33,7 +33,7 @@ void main() {
 )";
 
 // Compiled once per variant the materials need, with LIT, LOCAL_LIGHTS (0 or 1), FOG_MODE (0 off,
-// 1 linear, 2 exp, 3 exp2) and ADDITIVE defined in front: a software rasterizer runs both sides
+// 1 linear, 2 exp, 3 exp2), ADDITIVE and TEXTURED defined in front: a software rasterizer runs both sides
 // of a branch, so an unlit or unfogged surface must not carry the code it does not use.
 inline constexpr const char* kMeshFragment = R"(
 in vec3 vWorld;
@@ -60,7 +60,11 @@ uniform vec3 uFogColor;
 uniform vec3 uFogParams;     // density, start, end
 
 void main() {
+#if TEXTURED
   vec4 albedo = texture(uTexture, vUv) * uColor * vColor;
+#else
+  vec4 albedo = uColor * vColor;  // what the plain white texture gives, without sampling it
+#endif
   vec3 rgb = albedo.rgb;
 #if LIT
   vec3 n = normalize(vNormal);
