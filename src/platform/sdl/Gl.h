@@ -66,7 +66,6 @@
   X(PFNGLPIXELSTOREIPROC, PixelStorei)                                                                  \
   X(PFNGLREADPIXELSPROC, ReadPixels)                                                                    \
   X(PFNGLFINISHPROC, Finish)                                                                            \
-  X(PFNGLFLUSHPROC, Flush)                                                                              \
   X(PFNGLBINDFRAMEBUFFERPROC, BindFramebuffer)                                                          \
   X(PFNGLGENFRAMEBUFFERSPROC, GenFramebuffers)                                                          \
   X(PFNGLDELETEFRAMEBUFFERSPROC, DeleteFramebuffers)                                                    \

@@ -135,7 +135,8 @@ GlRenderer::Program& GlRenderer::MeshProgram(int variant) {
 }
 
 bool GlRenderer::Init(std::string& error) {
-  // Every variant is the same source: the plainest one stands for all when checking the driver.
+  // The variants share one source: the plainest and the fullest are compiled up front, so a driver
+  // that rejects the source says so when the window opens; the others follow when first drawn.
   if (!Compile(meshPrograms_[0], Shaders::kMeshVertex, Shaders::kMeshFragment, error,
                "#define LIT 0\n#define LOCAL_LIGHTS 0\n#define FOG_MODE 0\n#define ADDITIVE 0\n#define TEXTURED 0\n"))
     return false;
@@ -607,8 +608,7 @@ void GlRenderer::Flush2D() {
   gl().BindVertexArray(uiVao_);
   gl().BindBuffer(GL_ARRAY_BUFFER, uiVbo_);
   // Fresh storage for every batch: writing into the storage that earlier batches of this frame
-  // still read would make the driver wait until they have been drawn (on the software
-  // rasterizer, a full stop of the frame for each of the interface's dozens of batches).
+  // still read could make the driver wait until they have been drawn.
   const std::size_t bytes = uiQueue_.size() * sizeof(Vertex2D);
   gl().BufferData(GL_ARRAY_BUFFER, GLsizeiptr(bytes), uiQueue_.data(), GL_STREAM_DRAW);
   gl().DrawArrays(GL_TRIANGLES, 0, GLsizei(uiQueue_.size()));
