@@ -17,7 +17,8 @@ bool ParseNumber(const std::string& text, T& out) {
 std::string UsageText() {
   return "usage: ferrovale [--headless] [--scene NAME] [--frames N | --seconds S] [--input FILE]\n"
          "                 [--prefs PATH] [--screenshot FILE.png] [--trace FILE]\n"
-         "                 [--autopilot] [--level N] [--train T] [--launch-time]\n"
+         "                 [--autopilot] [--level N] [--train T] [--launch-time] [--fps]\n"
+         "                 [--render-scale S]\n"
          "  --headless        run without a window at a fixed 1/60 s frame step\n"
          "  --scene NAME      start in this scene (default: the first of the scene list)\n"
          "  --frames N        stop after N frames\n"
@@ -29,7 +30,9 @@ std::string UsageText() {
          "  --autopilot       let the train drive itself\n"
          "  --level N         level 1-50\n"
          "  --train T         train 1-20\n"
-         "  --launch-time     (with --headless) add launch_ms, program start to first frame, to the summary\n";
+         "  --launch-time     (with --headless) add launch_ms, program start to first frame, to the summary\n"
+         "  --fps             show the frame time in the window; print the frame rate as the last line\n"
+         "  --render-scale S  draw the 3-D world at S (0.25-1) of the window's size, for slow devices\n";
 }
 
 ParseResult ParseOptions(const std::vector<std::string>& args) {
@@ -53,6 +56,13 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
       o.autopilot = true;
     } else if (a == "--launch-time") {
       o.launchTime = true;
+    } else if (a == "--fps") {
+      o.fps = true;
+    } else if (a == "--render-scale") {
+      float s = 0;
+      if (!value(v) || !ParseNumber(v, s) || !(s >= 0.25f && s <= 1.0f))
+        return fail("--render-scale needs a number from 0.25 to 1");
+      o.renderScale = s;
     } else if (a == "--help" || a == "-h") {
       o.help = true;
     } else if (a == "--scene" || a == "--input" || a == "--prefs" || a == "--screenshot" || a == "--trace") {
@@ -85,6 +95,7 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
   if (o.frames && o.seconds) return fail("give either --frames or --seconds, not both");
   if (o.autopilot && o.inputFile) return fail("--autopilot drives the train itself; it cannot take --input too");
   if (o.screenshot && o.headless) return fail("--screenshot needs the window (leave out --headless)");
+  if (o.headless && (o.fps || o.renderScale)) return fail("--fps and --render-scale are for the window (leave out --headless)");
   if (o.seconds && !o.headless) return fail("--seconds works with --headless; the window runs on real time");
   if (o.launchTime && !o.headless) return fail("--launch-time works with --headless");
   return r;

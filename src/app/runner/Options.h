@@ -3,7 +3,7 @@
 //
 //   ferrovale [--headless] [--scene NAME] [--frames N | --seconds S] [--input FILE] [--prefs PATH]
 //             [--screenshot FILE.png] [--trace FILE] [--autopilot] [--level N] [--train T]
-//             [--launch-time]
+//             [--launch-time] [--fps] [--render-scale S]
 //
 // Without --headless the game opens a window. Bad arguments are reported with a message and exit
 // status 2.
@@ -24,6 +24,8 @@ struct RunOptions {
   std::optional<int> level;  // 1..50
   std::optional<int> train;  // 1..20
   bool launchTime = false;   // headless: the summary line also tells launch_ms
+  bool fps = false;                       // window: frame-time display, and a frame-rate line at the end
+  std::optional<float> renderScale;       // window: the 3-D world drawn at this fraction of the size
   bool help = false;
 };
 

@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "app/autopilot/LevelRun.h"
+#include "app/runner/FrameTimeReport.h"
 #include "app/runner/HeadlessRunner.h"
 #include "level/GamePlayManager.h"
 #include "platform/audio/Audio.h"
@@ -12,8 +13,10 @@
 #include "platform/core/SceneManager.h"
 #include "platform/core/EngineSystem.h"
 #include "platform/core/GameObject.h"
+#include "platform/render/RenderSettings.h"
 #include "platform/sdl/DesktopApp.h"
 #include "train/TrainKeyboardControls.h"
+#include "ui/FPSDisplay.h"
 
 namespace {
 
@@ -28,6 +31,15 @@ class KeyboardDriving final : public EngineSystem {
   }
 };
 
+// With --fps every scene shows the frame-time read-out in its top-left corner.
+class FrameTimeDisplay final : public EngineSystem {
+ public:
+  void OnSceneLoaded() override {
+    Engine& engine = Engine::Get();
+    if (!engine.FindObjectOfType<FPSDisplay>()) engine.CreateObject("FPSDisplay")->AddComponent<FPSDisplay>();
+  }
+};
+
 }  // namespace
 
 int RunWindow(const RunOptions& options) {
@@ -39,6 +51,18 @@ int RunWindow(const RunOptions& options) {
   } else if (options.frames) {
     desktop.frames = static_cast<int>(*options.frames);
   }
+  if (options.renderScale) RenderSettings::renderScale = *options.renderScale;
+  // --fps: the time of every frame from one shown frame to the next, read when it has been drawn;
+  // the run starts with the first frame, after the scene has loaded.
+  FrameTimeReport fps;
+  auto runStart = std::chrono::steady_clock::now();
+  auto lastShown = runStart;
+  if (options.fps)
+    desktop.onFrameShown = [&] {
+      const auto now = std::chrono::steady_clock::now();
+      fps.Add(std::chrono::duration<double>(now - runStart).count(), std::chrono::duration<double>(now - lastShown).count());
+      lastShown = now;
+    };
   DesktopApp app;
   std::string error;
   if (!app.Open(desktop, error)) {
@@ -53,14 +77,21 @@ int RunWindow(const RunOptions& options) {
   // when the level has ended and the window closes.
   autopilot::LevelSession session;
   KeyboardDriving keyboard;
+  FrameTimeDisplay display;
   Engine::Get().AddSystem(&keyboard);
+  if (options.fps) Engine::Get().AddSystem(&display);
+  auto removeSystems = [&] {
+    Engine::Get().RemoveSystem(&keyboard);
+    if (options.fps) Engine::Get().RemoveSystem(&display);
+  };
   if (std::string problem = PrepareRun(options, &session); !problem.empty()) {
     std::cerr << "ferrovale: " << problem << "\n";
-    Engine::Get().RemoveSystem(&keyboard);
+    removeSystems();
     Audio::Shutdown();
     return 2;
   }
   const auto wallStart = std::chrono::steady_clock::now();
+  runStart = lastShown = wallStart;
   const int status = app.Run();
   if (session.finished()) {
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
@@ -69,7 +100,8 @@ int RunWindow(const RunOptions& options) {
                                              app.framesRun())
               << "\n";
   }
-  Engine::Get().RemoveSystem(&keyboard);
+  if (options.fps) std::cout << fps.SummaryLine(FrameTimeReport::PeakRssMb()) << std::endl;
+  removeSystems();
   Audio::Shutdown();
   return status;
 }

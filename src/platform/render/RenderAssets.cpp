@@ -1,7 +1,9 @@
 #include "platform/render/RenderAssets.h"
 
 #include <map>
+#include <cstdint>
 #include <optional>
+#include <unordered_map>
 #include <nlohmann/json.hpp>
 
 #include "platform/core/JsonInput.h"
@@ -162,28 +164,37 @@ std::shared_ptr<Mesh> PrimitiveMesh(std::string_view kind, const nlohmann::json&
   return nullptr;
 }
 
-// Simple shapes made from scene data, by their kind and parameters: a scene places the same box or
-// cylinder hundreds of times, and the check and the build ask for each once more. Nothing changes
-// a mesh made from data, so one mesh serves them all (and draws instanced). Extrusions follow
-// paths of their own and are not kept.
-std::map<std::string, std::shared_ptr<Mesh>, std::less<>>& MadeShapes() {
-  static std::map<std::string, std::shared_ptr<Mesh>, std::less<>> made;
+std::shared_ptr<Mesh> Primitive(std::string_view kind, const nlohmann::json& o, std::string& error) {
+  Fields f(o, error);
+  auto mesh = PrimitiveMesh(kind, o, f, error);
+  return f.Failed() ? nullptr : mesh;
+}
+
+// Meshes and materials built from scene-file descriptions, by their description: the 7,000
+// sleepers of a level all say {"primitive": "Box", "size": [2.6, 0.16, 0.26]}, and they get one
+// mesh and one material between them, which the renderer then draws instanced. Entries are weak:
+// a description no object uses any more lets its mesh go.
+template <class T>
+std::unordered_map<std::string, std::weak_ptr<T>>& Shared() {
+  static std::unordered_map<std::string, std::weak_ptr<T>> table;
+  return table;
+}
+
+template <class T, class Make>
+std::shared_ptr<T> SharedByDescription(std::string key, Make&& make) {
+  auto& table = Shared<T>();
+  if (auto it = table.find(key); it != table.end())
+    if (auto alive = it->second.lock()) return alive;
+  std::shared_ptr<T> made = make();
+  if (made) {
+    if (table.size() > 256)  // drop the entries of meshes that are gone now and then
+      std::erase_if(table, [](const auto& e) { return e.second.expired(); });
+    table[std::move(key)] = made;
+  }
   return made;
 }
 
-std::shared_ptr<Mesh> Primitive(std::string_view kind, const nlohmann::json& o, std::string& error) {
-  const bool keep = kind != "Extrude";
-  std::string key;
-  if (keep) {
-    key = std::string(kind) + o.dump();
-    if (auto it = MadeShapes().find(key); it != MadeShapes().end()) return it->second;
-  }
-  Fields f(o, error);
-  auto mesh = PrimitiveMesh(kind, o, f, error);
-  if (f.Failed()) return nullptr;
-  if (keep && mesh) MadeShapes().emplace(std::move(key), mesh);
-  return mesh;
-}
+std::shared_ptr<Material> MaterialFromDescription(const nlohmann::json& j, std::string& error);
 
 }  // namespace
 
@@ -203,17 +214,18 @@ void Clear() {
   Table<Mesh>().clear();
   Table<Material>().clear();
   Table<Texture2D>().clear();
-  MadeShapes().clear();
+  Shared<Mesh>().clear();
+  Shared<Material>().clear();
 }
 
 std::shared_ptr<Mesh> MeshFromJson(const nlohmann::json& j, std::string& error) {
   if (j.is_string()) {
     const auto name = j.get<std::string>();
     if (auto m = FindMesh(name)) return m;
-    return Primitive(name, nlohmann::json::object(), error);
+    return SharedByDescription<Mesh>(name, [&] { return Primitive(name, nlohmann::json::object(), error); });
   }
   if (j.is_object() && j.contains("primitive") && j["primitive"].is_string())
-    return Primitive(j["primitive"].get<std::string>(), j, error);
+    return SharedByDescription<Mesh>(j.dump(), [&] { return Primitive(j["primitive"].get<std::string>(), j, error); });
   error = "a mesh is a name or an object with \"primitive\"";
   return nullptr;
 }
@@ -228,6 +240,17 @@ std::shared_ptr<Material> MaterialFromJson(const nlohmann::json& j, std::string&
     error = "a material is a name or an object";
     return nullptr;
   }
+  // The texture is part of the key as the object it names now: a name registered again later
+  // gives a material of its own.
+  const Texture2D* texture = nullptr;
+  if (auto it = j.find("texture"); it != j.end() && it->is_string()) texture = FindTexture(it->get<std::string>()).get();
+  return SharedByDescription<Material>(j.dump() + '#' + std::to_string(reinterpret_cast<std::uintptr_t>(texture)),
+                                       [&] { return MaterialFromDescription(j, error); });
+}
+
+namespace {
+
+std::shared_ptr<Material> MaterialFromDescription(const nlohmann::json& j, std::string& error) {
   Fields f(j, error);
   auto m = std::make_shared<Material>(f.String("name", "Material"));
   if (f.Failed()) return nullptr;
@@ -284,6 +307,8 @@ std::shared_ptr<Material> MaterialFromJson(const nlohmann::json& j, std::string&
   m->specular = f.Num("specular", m->specular);
   return f.Failed() ? nullptr : m;
 }
+
+}  // namespace
 
 }  // namespace RenderAssets
 

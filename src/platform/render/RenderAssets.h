@@ -9,6 +9,10 @@
 // name or an object {"color": [...], "texture": "<texture name>", "shading": "Lit"|"Unlit",
 // "blend": "Opaque"|"Transparent"|"Additive", "emission": [r, g, b], "twoSided", "specular",
 // "tiling": [u, v]}. Texture names are registered textures, then image library names.
+//
+// The same description gives the same object: every {"primitive": "Box", "size": [2.6, 0.16, 0.26]}
+// is one shared mesh, every equal material object one shared material, so repeated objects can be
+// drawn together. Change a renderer's own copy (MeshRenderer::material()), never the shared one.
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <string>

@@ -149,7 +149,11 @@ RenderView Build(const Camera& camera) {
 
   std::stable_sort(out.opaque.begin(), out.opaque.end(), [](const DrawItem& a, const DrawItem& b) {
     if (a.material->renderQueue != b.material->renderQueue) return a.material->renderQueue < b.material->renderQueue;
+    // The shader first: lit or not, with local lights or not (the backend's program variants).
+    const int shaderA = int(a.material->shading) * 2 + (a.lights[0] >= 0), shaderB = int(b.material->shading) * 2 + (b.lights[0] >= 0);
+    if (shaderA != shaderB) return shaderA < shaderB;
     if (a.material != b.material) return std::less<const Material*>{}(a.material, b.material);
+    if (a.mesh != b.mesh) return std::less<const Mesh*>{}(a.mesh, b.mesh);
     return a.viewDistance < b.viewDistance;
   });
   std::stable_sort(out.transparent.begin(), out.transparent.end(), [](const DrawItem& a, const DrawItem& b) {

@@ -3,8 +3,10 @@
 // camera's layer mask, per-layer cull distance and view frustum, in draw order, with the lights
 // that reach each of them. The backend only has to turn this into GL calls.
 //
-// Order: opaque draws sorted by render queue, material and then front to back (so the depth test
-// throws away hidden pixels early); then transparent and additive draws by render queue, sorting
+// Order: opaque draws sorted by render queue, shader (lit or not, reached by local lights or
+// not), material, mesh and then front to back (so the backend switches programs and materials
+// seldom, draws each run of one mesh and material as one instanced call, and the depth test
+// throws away hidden pixels early). Then transparent and additive draws by render queue, sorting
 // order and back to front.
 #include <cstdint>
 #include <glm/glm.hpp>

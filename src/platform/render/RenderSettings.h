@@ -26,6 +26,10 @@ struct RenderSettings {
   static inline float ambientIntensity = 1.0f;
   // The sun; none (or a destroyed one) means the brightest enabled directional light.
   static inline Handle<Light> sun;
+  // The device's setting, not the scene's look (scenes leave it alone): the 3-D world is drawn at
+  // this fraction of the screen's width and height and scaled up, the interface at full size.
+  // Slow devices trade sharpness for frame time; 1 draws every pixel.
+  static inline float renderScale = 1.0f;
 
   static void Reset();
   // Fog left after `distance` metres: 1 = clear, 0 = only fog.

@@ -100,6 +100,7 @@ bool DesktopApp::Step(float dt) {
   Engine::Get().Frame(dt);
   window_->Swap();
   ++frames_;
+  if (options_.onFrameShown) options_.onFrameShown();
   if (options_.frames > 0 && frames_ >= options_.frames) quit_ = true;
   return !quit_;
 }

@@ -27,6 +27,7 @@ struct DesktopOptions {
   int frames = 0;               // > 0: stop after this many frames
   float fixedDeltaTime = 0.0f;  // > 0: every frame advances this many seconds (repeatable runs)
   std::function<void()> onStart;  // after the window opened, before the first frame
+  std::function<void()> onFrameShown;  // after each frame has been swapped (and drawn, offscreen)
 };
 
 class DesktopApp {

@@ -121,6 +121,8 @@ std::unique_ptr<GameWindow> GameWindow::Open(const WindowOptions& o, std::string
   const auto* renderer = reinterpret_cast<const char*>(gl().GetString(GL_RENDERER));
   w->version_ = version ? version : "?";
   w->renderer_ = renderer ? renderer : "?";
+  const char* driver = SDL_GetCurrentVideoDriver();
+  w->finishAfterSwap_ = driver && std::strcmp(driver, "offscreen") == 0;
   w->RefreshSize();
   Log::Info("window {}x{} on {} ({})", Screen::width, Screen::height, w->version_, w->renderer_);
   return w;
@@ -151,4 +153,7 @@ void GameWindow::SetFullscreen(bool on) {
   RefreshSize();
 }
 
-void GameWindow::Swap() { SDL_GL_SwapWindow(window_); }
+void GameWindow::Swap() {
+  SDL_GL_SwapWindow(window_);
+  if (finishAfterSwap_) gl().Finish();
+}

@@ -39,7 +39,12 @@ class GameWindow {
   void SetFullscreen(bool on);
   void ToggleFullscreen() { SetFullscreen(!fullscreen_); }
   bool fullscreen() const { return fullscreen_; }
+  // Shows the frame. Where the swap alone does not make the driver draw (the offscreen driver
+  // over Mesa's software rasterizer queues every frame's commands and draws them only when
+  // something waits), it also waits for the frame to be drawn, so commands never pile up and a
+  // frame's time is the time it took to draw.
   void Swap();
+  bool finishesFrames() const { return finishAfterSwap_; }
 
   bool isEs() const { return es_; }
   const std::string& glVersion() const { return version_; }
@@ -52,6 +57,7 @@ class GameWindow {
   void* context_ = nullptr;
   bool es_ = true;
   bool fullscreen_ = false;
+  bool finishAfterSwap_ = false;
   std::string version_;
   std::string renderer_;
 };

@@ -66,7 +66,18 @@
   X(PFNGLPIXELSTOREIPROC, PixelStorei)                                                                  \
   X(PFNGLREADPIXELSPROC, ReadPixels)                                                                    \
   X(PFNGLFINISHPROC, Finish)                                                                            \
-  X(PFNGLBINDFRAMEBUFFERPROC, BindFramebuffer)
+  X(PFNGLBINDFRAMEBUFFERPROC, BindFramebuffer)                                                          \
+  X(PFNGLGENFRAMEBUFFERSPROC, GenFramebuffers)                                                          \
+  X(PFNGLDELETEFRAMEBUFFERSPROC, DeleteFramebuffers)                                                    \
+  X(PFNGLFRAMEBUFFERTEXTURE2DPROC, FramebufferTexture2D)                                                \
+  X(PFNGLGENRENDERBUFFERSPROC, GenRenderbuffers)                                                        \
+  X(PFNGLDELETERENDERBUFFERSPROC, DeleteRenderbuffers)                                                  \
+  X(PFNGLBINDRENDERBUFFERPROC, BindRenderbuffer)                                                        \
+  X(PFNGLRENDERBUFFERSTORAGEPROC, RenderbufferStorage)                                                  \
+  X(PFNGLFRAMEBUFFERRENDERBUFFERPROC, FramebufferRenderbuffer)                                          \
+  X(PFNGLCHECKFRAMEBUFFERSTATUSPROC, CheckFramebufferStatus)                                            \
+  X(PFNGLDRAWELEMENTSINSTANCEDPROC, DrawElementsInstanced)                                              \
+  X(PFNGLVERTEXATTRIBDIVISORPROC, VertexAttribDivisor)
 
 struct GlApi {
 #define FERRO_GL_MEMBER(type, name) type name = nullptr;

@@ -5,6 +5,12 @@
 // meshes, then transparent ones), then the interface is drawn on top in screen pixels through
 // the 2-D quad batch. Meshes and textures are copied to the GPU when first drawn and again when
 // their version changes; copies unused for a few seconds are freed.
+//
+// Repeated objects cost one call: the view's draws come sorted by material and mesh, and each run
+// of draws with the same mesh, material and lights is one instanced call, the objects' matrices
+// streamed in a per-instance buffer (7,000 sleepers are a handful of calls, not 7,000 uniform
+// updates). With RenderSettings::renderScale below 1 the cameras draw into a smaller target that
+// is then stretched over the screen; the interface stays sharp at full size.
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <memory>
@@ -26,6 +32,7 @@ class GlRenderer {
     int meshUploads = 0;
     int textureUploads = 0;
     int cameras = 0;
+    int instances = 0;  // objects drawn by the instanced calls
   };
 
   GlRenderer() = default;
@@ -70,6 +77,7 @@ class GlRenderer {
   struct Program {
     unsigned id = 0;
     std::unordered_map<std::string, int> uniforms;
+    std::uint64_t viewStamp = 0;  // the view whose frame uniforms it holds
     int Uniform(const char* name);
   };
   struct GpuMesh {
@@ -84,17 +92,44 @@ class GlRenderer {
     std::uint64_t lastUsed = 0;
   };
 
-  bool Compile(Program& p, const char* vertex, const char* fragment, std::string& error);
+  // One object of an instanced call, as the mesh program's per-instance attributes read it.
+  struct Instance {
+    glm::mat4 model;
+    glm::mat3 normalMatrix;
+  };
+  // The smaller target of the render scale.
+  struct SceneTarget {
+    unsigned framebuffer = 0, color = 0, depth = 0;
+    int width = 0, height = 0;
+  };
+
+  bool Compile(Program& p, const char* vertex, const char* fragment, std::string& error, const std::string& defines = {});
+  // The mesh program for a material (lit or not, fog mode, additive) and whether local lights
+  // reach the draw; compiled the first time a variant is asked for.
+  static int MeshVariant(const Material& m, bool localLights, int fogMode);
+  static constexpr int kDepthVariant = 64;
+  Program& MeshProgram(int variant);
+  // Binds the reduced-scale target of this frame (made or resized as needed); false at full scale.
+  bool BindSceneTarget();
+  void ReleaseSceneTarget();
+  void DrawSceneTargetToScreen();
   GpuMesh& Upload(const Mesh& mesh);
   unsigned TextureFor(const Texture2D* texture);
   void DrawSky(const RenderView& view);
-  void DrawItems(const RenderView& view, const std::vector<DrawItem>& items, bool transparent);
-  void SetFrameUniforms(const RenderView& view);
+  enum class Pass { Depth, Opaque, Transparent };
+  void UploadInstances(const std::vector<DrawItem>& items);
+  void DrawItems(const RenderView& view, const std::vector<DrawItem>& items, Pass pass);
+  void SetFrameUniforms(Program& p, const RenderView& view);
 
-  Program mesh_, sky_, ui_;
+  std::unordered_map<int, Program> meshPrograms_;
+  Program sky_, ui_, upscale_;
+  std::uint64_t viewStamp_ = 0;
   unsigned skyVao_ = 0;
+  unsigned instanceVbo_ = 0;
+  std::vector<Instance> instances_;
+  SceneTarget target_;
+  float scale_ = 1.0f;  // of this frame's 3-D drawing
   unsigned uiVao_ = 0, uiVbo_ = 0;
-  std::size_t uiCapacity_ = 0;
   std::vector<Vertex2D> uiQueue_;
   const Texture2D* uiTexture_ = nullptr;
   glm::ivec4 clip2D_{0};

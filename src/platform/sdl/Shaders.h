@@ -3,31 +3,38 @@
 // version line for "330 core", which accepts the same language.
 namespace Shaders {
 
-// World meshes: the sun with hemisphere ambient and a highlight, up to four point/spot lights,
-// texture x colour x vertex colour, emission, fog.
+// World meshes, drawn instanced (one object alone is a run of one instance): the sun with
+// hemisphere ambient and a highlight, up to four point/spot lights, texture x colour x vertex
+// colour, emission, fog.
 inline constexpr const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec4 aColor;
-uniform mat4 uModel;
-uniform mat3 uNormalMatrix;
+// Per instance: where this copy of the mesh stands, and how its normals turn.
+layout(location = 4) in mat4 aModel;         // locations 4-7
+layout(location = 8) in mat3 aNormalMatrix;  // locations 8-10
 uniform mat4 uViewProjection;
 uniform vec4 uUvTransform;  // scale.xy, offset.zw
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
+// The depth pass and the colour pass must put every vertex at the very same depth.
+invariant gl_Position;
 void main() {
-  vec4 world = uModel * vec4(aPosition, 1.0);
+  vec4 world = aModel * vec4(aPosition, 1.0);
   vWorld = world.xyz;
-  vNormal = uNormalMatrix * aNormal;
+  vNormal = aNormalMatrix * aNormal;
   vUv = aUv * uUvTransform.xy + uUvTransform.zw;
   vColor = aColor;
   gl_Position = uViewProjection * world;
 }
 )";
 
+// Compiled once per variant the materials need, with LIT, LOCAL_LIGHTS (0 or 1), FOG_MODE (0 off,
+// 1 linear, 2 exp, 3 exp2), ADDITIVE and TEXTURED defined in front: a software rasterizer runs both sides
+// of a branch, so an unlit or unfogged surface must not carry the code it does not use.
 inline constexpr const char* kMeshFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
@@ -37,7 +44,6 @@ out vec4 fragColor;
 uniform sampler2D uTexture;
 uniform vec4 uColor;
 uniform vec3 uEmission;
-uniform int uLit;
 uniform float uSpecular;
 uniform float uShininess;
 uniform vec3 uCameraPosition;
@@ -50,56 +56,75 @@ uniform vec4 uLightPositionRange[4];
 uniform vec4 uLightColor[4];
 uniform vec4 uLightDirectionCosOuter[4];
 uniform vec4 uLightCosInner[4];
-uniform int uFogMode;        // 0 off, 1 linear, 2 exp, 3 exp2
 uniform vec3 uFogColor;
 uniform vec3 uFogParams;     // density, start, end
-uniform int uAdditive;
-
-float fogFactor(float d) {
-  if (uFogMode == 1) return clamp((uFogParams.z - d) / max(uFogParams.z - uFogParams.y, 0.001), 0.0, 1.0);
-  if (uFogMode == 2) return exp(-uFogParams.x * d);
-  if (uFogMode == 3) { float k = uFogParams.x * d; return exp(-k * k); }
-  return 1.0;
-}
 
 void main() {
+#if TEXTURED
   vec4 albedo = texture(uTexture, vUv) * uColor * vColor;
+#else
+  vec4 albedo = uColor * vColor;  // what the plain white texture gives, without sampling it
+#endif
   vec3 rgb = albedo.rgb;
-  if (uLit == 1) {
-    vec3 n = normalize(vNormal);
-    if (!gl_FrontFacing) n = -n;
-    vec3 toEye = normalize(uCameraPosition - vWorld);
-    vec3 light = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
-    vec3 l = -uSunDirection;
-    float ndl = max(dot(n, l), 0.0);
-    light += uSunColor * ndl;
-    vec3 h = normalize(l + toEye);
-    vec3 spec = uSunColor * (uSpecular * pow(max(dot(n, h), 0.0), uShininess) * step(0.0001, ndl));
-    for (int i = 0; i < 4; ++i) {
-      if (i >= uLightCount) break;
-      vec3 d = uLightPositionRange[i].xyz - vWorld;
-      float dist = length(d);
-      vec3 ld = d / max(dist, 0.0001);
-      float r = clamp(dist / uLightPositionRange[i].w, 0.0, 1.0);
-      float fall = (1.0 - r * r) * (1.0 - r * r);
-      float cosOuter = uLightDirectionCosOuter[i].w;
-      if (cosOuter > -1.0) {
-        float c = dot(-ld, normalize(uLightDirectionCosOuter[i].xyz));
-        fall *= smoothstep(cosOuter, uLightCosInner[i].x, c);
-      }
-      float lambert = max(dot(n, ld), 0.0);
-      light += uLightColor[i].rgb * (fall * lambert);
-      vec3 hl = normalize(ld + toEye);
-      spec += uLightColor[i].rgb * (fall * uSpecular * pow(max(dot(n, hl), 0.0), uShininess) * step(0.0001, lambert));
+#if LIT
+  vec3 n = normalize(vNormal);
+  if (!gl_FrontFacing) n = -n;
+  vec3 toEye = normalize(uCameraPosition - vWorld);
+  vec3 light = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
+  vec3 l = -uSunDirection;
+  float ndl = max(dot(n, l), 0.0);
+  light += uSunColor * ndl;
+  vec3 h = normalize(l + toEye);
+  vec3 spec = uSunColor * (uSpecular * pow(max(dot(n, h), 0.0), uShininess) * step(0.0001, ndl));
+#if LOCAL_LIGHTS
+  for (int i = 0; i < 4; ++i) {
+    if (i >= uLightCount) break;
+    vec3 d = uLightPositionRange[i].xyz - vWorld;
+    float dist = length(d);
+    vec3 ld = d / max(dist, 0.0001);
+    float r = clamp(dist / uLightPositionRange[i].w, 0.0, 1.0);
+    float fall = (1.0 - r * r) * (1.0 - r * r);
+    float cosOuter = uLightDirectionCosOuter[i].w;
+    if (cosOuter > -1.0) {
+      float c = dot(-ld, normalize(uLightDirectionCosOuter[i].xyz));
+      fall *= smoothstep(cosOuter, uLightCosInner[i].x, c);
     }
-    rgb = rgb * light + spec;
+    float lambert = max(dot(n, ld), 0.0);
+    light += uLightColor[i].rgb * (fall * lambert);
+    vec3 hl = normalize(ld + toEye);
+    spec += uLightColor[i].rgb * (fall * uSpecular * pow(max(dot(n, hl), 0.0), uShininess) * step(0.0001, lambert));
   }
+#endif
+  rgb = rgb * light + spec;
+#endif
   rgb += uEmission;
-  float f = fogFactor(length(vWorld - uCameraPosition));
+#if FOG_MODE != 0
+  float d = length(vWorld - uCameraPosition);
+#if FOG_MODE == 1
+  float f = clamp((uFogParams.z - d) / max(uFogParams.z - uFogParams.y, 0.001), 0.0, 1.0);
+#elif FOG_MODE == 2
+  float f = exp(-uFogParams.x * d);
+#else
+  float k = uFogParams.x * d;
+  float f = exp(-k * k);
+#endif
+#if ADDITIVE
   // Additive glows fade to nothing in fog rather than to the fog colour.
-  if (uAdditive == 1) rgb *= f;
-  else rgb = mix(uFogColor, rgb, f);
+  rgb *= f;
+#else
+  rgb = mix(uFogColor, rgb, f);
+#endif
+#endif
   fragColor = vec4(rgb, albedo.a);
+}
+)";
+
+// The depth pass before the opaque world's colour pass: depth only, so the colour pass shades
+// each pixel once instead of once per surface drawn over it.
+inline constexpr const char* kDepthFragment = R"(
+out vec4 fragColor;
+void main() {
+  fragColor = vec4(0.0);
 }
 )";
 
@@ -133,6 +158,25 @@ void main() {
   float s = max(dot(dir, -uSunDirection), 0.0);
   c += uSunColor * (pow(s, 400.0) * 1.5 + pow(s, 12.0) * 0.12);
   fragColor = vec4(c, 1.0);
+}
+)";
+
+// The 3-D world drawn at a reduced render scale, stretched over the whole screen.
+inline constexpr const char* kUpscaleVertex = R"(
+out vec2 vUv;
+void main() {
+  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+  vUv = p * 0.5 + 0.5;
+  gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+
+inline constexpr const char* kUpscaleFragment = R"(
+in vec2 vUv;
+out vec4 fragColor;
+uniform sampler2D uTexture;
+void main() {
+  fragColor = vec4(texture(uTexture, vUv).rgb, 1.0);
 }
 )";
 

@@ -19,6 +19,14 @@ TEST(Options, AcceptsTheDocumentedForms) {
   EXPECT_TRUE(ParseOptions({"--headless", "--launch-time"}).options.launchTime);
 }
 
+TEST(Options, WindowFlagsForFrameRateAndRenderScale) {
+  const auto r = ParseOptions({"--fps", "--render-scale", "0.5", "--frames", "300"});
+  ASSERT_EQ(r.error, "");
+  EXPECT_TRUE(r.options.fps);
+  EXPECT_FLOAT_EQ(*r.options.renderScale, 0.5f);
+  EXPECT_FALSE(ParseOptions({}).options.fps);
+}
+
 TEST(Options, RefusesBadArgumentsWithAMessage) {
   struct Case {
     std::vector<std::string> args;
@@ -39,6 +47,10 @@ TEST(Options, RefusesBadArgumentsWithAMessage) {
       {{"--headless", "--screenshot", "a.png"}, "window"},
       {{"--seconds", "3"}, "--headless"},
       {{"--launch-time"}, "--headless"},
+      {{"--headless", "--fps"}, "window"},
+      {{"--render-scale", "0.1"}, "--render-scale"},
+      {{"--render-scale", "1.5"}, "--render-scale"},
+      {{"--render-scale", "half"}, "--render-scale"},
   };
   for (const Case& c : cases) {
     const auto r = ParseOptions(c.args);

@@ -123,6 +123,41 @@ TEST_F(DesktopTest, CamerasDrawInDepthOrderIntoTheirViewports) {
   EXPECT_EQ(Rgb(*f, 540, 180), glm::ivec3(255, 0, 0));
 }
 
+// At a render scale below 1 the cameras draw into a smaller target (each into its own part of it)
+// that is stretched over the screen; what is drawn on top in screen pixels stays sharp.
+TEST_F(DesktopTest, RenderScaleShrinksTheWorldNotTheInterface) {
+  struct ScaleGuard {
+    ~ScaleGuard() { RenderSettings::renderScale = 1.0f; }
+  } guard;
+  fixture::BuildRailwayScene();
+  auto full = Frames(2);
+  RenderSettings::renderScale = 0.5f;
+  auto half = Frames(2);
+  const auto same = ImageFile::Compare(*full, *half, 48);
+  EXPECT_LE(same.fractionOverThreshold, 0.08);  // the same picture, only softer
+  EXPECT_GT(ImageFile::Compare(*full, *half, 2).fractionOverThreshold, 0.01);  // and really drawn smaller
+
+  Engine::Get().Reset();
+  RenderSettings::Reset();
+  auto* back = Engine::Get().CreateObject("back")->AddComponent<Camera>();
+  back->clearFlags = Camera::ClearFlags::SolidColor;
+  back->backgroundColor = Color(1, 0, 0);
+  auto* right = Engine::Get().CreateObject("right")->AddComponent<Camera>();
+  right->clearFlags = Camera::ClearFlags::SolidColor;
+  right->backgroundColor = Color(0, 0, 1);
+  right->rect = {0.5f, 0.0f, 0.5f, 1.0f};
+  right->depth = 1;
+  // A one-pixel white line in screen pixels, 11 pixels from the left edge.
+  app_->AddOverlay([](GlRenderer& r) { r.DrawQuad2D(nullptr, {11, 0, 1, kHeight}, {0, 0, 1, 1}, glm::vec4(1.0f)); });
+  RenderSettings::renderScale = 0.25f;
+  auto f = Frames(1);
+  EXPECT_EQ(Rgb(*f, 100, 180), glm::ivec3(255, 0, 0));
+  EXPECT_EQ(Rgb(*f, 540, 180), glm::ivec3(0, 0, 255));
+  EXPECT_EQ(Rgb(*f, 11, 180), glm::ivec3(255, 255, 255));
+  EXPECT_EQ(Rgb(*f, 10, 180), glm::ivec3(255, 0, 0));
+  EXPECT_EQ(Rgb(*f, 12, 180), glm::ivec3(255, 0, 0));
+}
+
 TEST_F(DesktopTest, PicturesAreUprightInTheWorldAndOnTheScreen) {
   // A picture red on top, blue below, with a green mark at its left: seen by an orthographic
   // camera as a world sprite (left half of the screen) and as a screen texture (right half).
@@ -183,16 +218,21 @@ TEST_F(DesktopTest, APointLightLightsOnlyWhatItReaches) {
   EXPECT_EQ(Rgb(*f, 320, 180), glm::ivec3(0, 0, 0));
 }
 
-TEST_F(DesktopTest, StaticBatchingDrawsTheSamePictureInFarFewerCalls) {
+// Repeated pieces are drawn instanced, so even unbatched the scene takes a few calls for its
+// hundreds of objects; static batching draws the same picture in few calls too.
+TEST_F(DesktopTest, InstancingAndStaticBatchingDrawTheSamePictureInFarFewerCalls) {
   fixture::BuildRailwayScene();
   auto single = Frames(2);
   const int singleCalls = app_->renderer().stats().drawCalls;
+  const int objectsDrawn = app_->renderer().stats().instances;
   Engine::Get().Reset();
   RenderSettings::Reset();
   fixture::BuildRailwayScene(0, true);
   auto batched = Frames(2);
   const int batchedCalls = app_->renderer().stats().drawCalls;
-  EXPECT_LT(batchedCalls * 5, singleCalls) << batchedCalls << " vs " << singleCalls;
+  EXPECT_GT(objectsDrawn, 300);
+  EXPECT_LT(singleCalls * 5, objectsDrawn) << singleCalls << " calls for " << objectsDrawn << " objects";
+  EXPECT_LT(batchedCalls * 5, objectsDrawn) << batchedCalls << " vs " << objectsDrawn;
   const auto d = ImageFile::Compare(*single, *batched, 12);
   EXPECT_LE(d.fractionOverThreshold, 0.002);
 }
