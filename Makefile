@@ -35,7 +35,7 @@ $(ASAN)/CMakeCache.txt: | deps
 
 # The fuzzing tree: clang, every library instrumented for libFuzzer's coverage and sanitized.
 FUZZ_CFLAGS := -O1 -g -fno-omit-frame-pointer -fsanitize=fuzzer-no-link,address,undefined \
-               -fno-sanitize-recover=undefined
+               -fno-sanitize-recover=undefined -fsanitize-coverage-ignorelist=$(CURDIR)/fuzz/coverage-ignore.txt
 $(FUZZ)/CMakeCache.txt: | deps
 	cmake -S . -B $(FUZZ) -DCMAKE_BUILD_TYPE=Fuzz -DCMAKE_C_COMPILER=$(ASAN_CC) -DCMAKE_CXX_COMPILER=$(ASAN_CXX) \
 	  -DCMAKE_C_FLAGS="$(FUZZ_CFLAGS)" -DCMAKE_CXX_FLAGS="$(FUZZ_CFLAGS)" \
@@ -64,6 +64,8 @@ test: test-release test-asan
 
 bench: build
 	@for b in $(RELEASE)/bench/bench_*; do echo "== $$b"; $$b; done
+	@echo "== the goals, measured side by side"
+	@./bench/goals $(RELEASE)
 
 fuzz: deps $(FUZZ)/CMakeCache.txt
 	cmake --build $(FUZZ) -j$(JOBS) --target fuzzers
