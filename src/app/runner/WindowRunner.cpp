@@ -92,7 +92,16 @@ int RunWindow(const RunOptions& options) {
   }
   const auto wallStart = std::chrono::steady_clock::now();
   runStart = lastShown = wallStart;
-  const int status = app.Run();
+  int status = app.Run();
+  // A screenshot or a trace that was asked for and could not be written fails the run.
+  if (status != 0) {
+    std::cerr << "ferrovale: the screenshot could not be saved (see the log above)\n";
+    status = 2;
+  }
+  if (!session.traceError().empty()) {
+    std::cerr << "ferrovale: " << session.traceError() << "\n";
+    status = 2;
+  }
   if (session.finished()) {
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     std::cout << autopilot::LevelSummaryLine(SceneManager::ActiveSceneName(), session.level(), session.train(),

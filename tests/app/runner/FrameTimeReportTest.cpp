@@ -115,3 +115,25 @@ TEST(FrameTimeReport, FpsFlagPrintsTheFrameRateAsTheLastLine) {
 }
 
 }  // namespace
+
+// A window run whose screenshot cannot be written ends with status 2, never as a success.
+TEST(WindowRun, AScreenshotThatCannotBeWrittenEndsWithStatusTwo) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  const auto dir = std::filesystem::temp_directory_path() / ("ferrovale-shot-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  RunOptions o;
+  o.scene = "EngineFixture";
+  o.frames = 3;
+  o.screenshot = (dir / "no-such-folder" / "shot.png").string();
+  o.prefsPath = (dir / "prefs.sqlite").string();
+  int status = 0;
+  {
+    DriverAllocations driver;
+    status = RunWindow(o);
+  }
+  Engine::Get().Reset();
+  SceneManager::Reset();
+  std::filesystem::remove_all(dir);
+  EXPECT_EQ(status, 2);
+}
