@@ -42,6 +42,53 @@ std::int32_t ValueOf(int round, int i) { return round * 1000003 + i * 7; }
   }
 }
 
+// Forks a child that runs `work` (it writes its progress lines to the pipe it is given and never
+// returns), kills it with SIGKILL after `killAfter`, and returns every whole line it reported.
+template <class Work>
+std::string RunAndKill(Work work, std::chrono::milliseconds killAfter) {
+  int fds[2];
+  EXPECT_EQ(pipe(fds), 0);
+  const pid_t child = fork();
+  EXPECT_GE(child, 0);
+  if (child == 0) {
+    close(fds[0]);
+    work(fds[1]);
+    _exit(6);  // work never returns; the child must not run on into the test
+  }
+  close(fds[1]);
+  // Keep the pipe drained while waiting, so the child never blocks on a full pipe.
+  std::string received;
+  const auto deadline = std::chrono::steady_clock::now() + killAfter;
+  char buffer[4096];
+  for (;;) {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
+    if (left <= 0) break;
+    pollfd pfd{fds[0], POLLIN, 0};
+    if (poll(&pfd, 1, static_cast<int>(left)) > 0) {
+      const ssize_t n = read(fds[0], buffer, sizeof buffer);
+      if (n <= 0) break;  // the child died on its own: reported below
+      received.append(buffer, static_cast<std::size_t>(n));
+    }
+  }
+  kill(child, SIGKILL);
+  int status = 0;
+  EXPECT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+      << "child stopped by itself, exit code " << (WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+  for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;) received.append(buffer, static_cast<std::size_t>(n));
+  close(fds[0]);
+  return received;
+}
+
+// The last number of the whole lines in `received`, or `none`.
+int LastReported(const std::string& received, int none) {
+  int last = none;
+  for (std::size_t pos = 0, end; (end = received.find('\n', pos)) != std::string::npos; pos = end + 1)
+    last = std::stoi(received.substr(pos, end - pos));
+  return last;
+}
+
 TEST(PrefsCrash, EveryReportedWriteSurvivesSigkill) {
   TempDir dir;
   const std::string path = dir.File("prefs.sqlite");
@@ -51,42 +98,10 @@ TEST(PrefsCrash, EveryReportedWriteSurvivesSigkill) {
 
   constexpr int kRounds = 8;
   for (int round = 0; round < kRounds; ++round) {
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      close(fds[0]);
-      WriteUntilKilled(path, round, fds[1]);
-    }
-    close(fds[1]);
-
-    // Keep the pipe drained while waiting, so the child never blocks on a full pipe.
-    std::string received;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(killAfterMs(rng));
-    char buffer[4096];
-    for (;;) {
-      const auto left =
-          std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
-      if (left <= 0) break;
-      pollfd pfd{fds[0], POLLIN, 0};
-      if (poll(&pfd, 1, static_cast<int>(left)) > 0) {
-        const ssize_t n = read(fds[0], buffer, sizeof buffer);
-        if (n <= 0) break;  // the child died on its own: reported below
-        received.append(buffer, static_cast<std::size_t>(n));
-      }
-    }
-    kill(child, SIGKILL);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
-        << "child stopped by itself, exit code " << (WIFEXITED(status) ? WEXITSTATUS(status) : -1);
-    for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;) received.append(buffer, static_cast<std::size_t>(n));
-    close(fds[0]);
-
-    int last = -1;
-    for (std::size_t pos = 0, end; (end = received.find('\n', pos)) != std::string::npos; pos = end + 1)
-      last = std::stoi(received.substr(pos, end - pos));
+    const std::string received = RunAndKill([&](int fd) { WriteUntilKilled(path, round, fd); },
+                                            std::chrono::milliseconds(killAfterMs(rng)));
+    if (HasFailure()) return;
+    const int last = LastReported(received, -1);
     lastReported[round] = last;
 
     // Reopen as the next launch would: the file must be intact, with every reported write.
@@ -146,38 +161,11 @@ TEST(PrefsCrash, NoKillSeparatesTheWritesOfOneTransaction) {
   std::int32_t previous = 0;  // what the store held after the last round
   constexpr int kRounds = 12;
   for (int round = 0; round < kRounds; ++round) {
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      close(fds[0]);
-      WriteTogetherUntilKilled(path, fds[1]);
-    }
-    close(fds[1]);
-    std::string received;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(killAfterMs(rng));
-    char buffer[4096];
-    for (;;) {
-      const auto left =
-          std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
-      if (left <= 0) break;
-      pollfd pfd{fds[0], POLLIN, 0};
-      if (poll(&pfd, 1, static_cast<int>(left)) > 0) {
-        const ssize_t n = read(fds[0], buffer, sizeof buffer);
-        if (n <= 0) break;
-        received.append(buffer, static_cast<std::size_t>(n));
-      }
-    }
-    kill(child, SIGKILL);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
-    for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;) received.append(buffer, static_cast<std::size_t>(n));
-    close(fds[0]);
-    int last = previous;  // nothing reported: the store still holds the last round's result (or one more)
-    for (std::size_t pos = 0, end; (end = received.find('\n', pos)) != std::string::npos; pos = end + 1)
-      last = std::stoi(received.substr(pos, end - pos));
+    const std::string received = RunAndKill([&](int fd) { WriteTogetherUntilKilled(path, fd); },
+                                            std::chrono::milliseconds(killAfterMs(rng)));
+    if (HasFailure()) return;
+    // Nothing reported: the store still holds the last round's result (or one more).
+    const int last = LastReported(received, previous);
 
     PrefsStore store(path);
     ASSERT_FALSE(store.IsInMemory());
