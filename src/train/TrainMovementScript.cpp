@@ -5,6 +5,7 @@
 #include <limits>
 
 #include <glm/common.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <nlohmann/json.hpp>
 
 #include "level/GamePlayManager.h"
@@ -47,7 +48,10 @@ constexpr float kRateCruise = 0.001f;      // speeds 5 to 40
 constexpr float kRateHighSpeed = 0.0001f;  // above 40: most inertia
 constexpr float kRateReversing = 5.0f;     // put into reverse while still rolling forwards
 constexpr float kRateReverseDone = 10.0f;  // backing after having stood still
-constexpr float kBrakeTorque = -5.0f;
+constexpr float kBrakeTorque = -5.0f;       // against the wheel's turn, at full strength
+// Below this spin (rad/s, about the wheel's own x axis) the brake torque fades in proportion, so it
+// holds a standing train instead of pushing it off one way or the other.
+constexpr float kBrakeFadeSpin = 0.2f;
 constexpr float kReverseSpeedCap = 5.0f;
 constexpr float kStationStopVelocity = 1.0f;  // true length of wheel 0's velocity
 
@@ -174,7 +178,7 @@ void TrainMovementScript::DriveStep() {
     if (!wheel) continue;
     if (ISBreak) {
       _fTrainMoveVelocity = kBrakeTorque;
-      wheel->AddRelativeTorque({kBrakeTorque, 0.0f, 0.0f}, ForceMode::Force);
+      wheel->AddRelativeTorque({BrakeTorque(*wheel), 0.0f, 0.0f}, ForceMode::Force);
     } else if (direction == 1) {
       fTrainMaximumTorque = accelerator * static_cast<float>(_iConstantForMoveVelocity);
       dragSpeed = speed > 40.0f ? kRateHighSpeed : (speed < 5.0f ? kRateSlowStart : kRateCruise);
@@ -192,6 +196,13 @@ void TrainMovementScript::DriveStep() {
         wheel->AddRelativeTorque({_fTrainMoveVelocity * static_cast<float>(direction), 0.0f, 0.0f}, ForceMode::Force);
     }
   }
+}
+
+float TrainMovementScript::BrakeTorque(const Rigidbody& wheel) {
+  // The brake resists the wheel's turn whichever way it rolls (forwards, or backing in reverse)
+  // and lets go as the wheel comes to rest.
+  const float spin = (glm::inverse(wheel.rotation()) * wheel.angularVelocity()).x;
+  return kBrakeTorque * std::clamp(spin / kBrakeFadeSpin, -1.0f, 1.0f);
 }
 
 void TrainMovementScript::CheckStationStop() {

@@ -210,6 +210,31 @@ TEST_F(TrainOnTrackTest, ReversingBrakesToAStandstillThenBacksSlowly) {
   EXPECT_EQ(gm->_gSpeed->text.substr(0, 1), "R");
 }
 
+TEST_F(TrainOnTrackTest, HeldBrakeKeepsAStandingTrainWhereItIs) {
+  // Forwards after braking from speed, and in reverse after backing: once the train stands, a brake
+  // held for a minute must not push it anywhere.
+  struct Case {
+    int direction;
+    float accelerator;
+  };
+  for (const Case& c : {Case{1, 1.0f}, Case{-1, 3.0f}}) {
+    SCOPED_TRACE(testing::Message() << "direction " << c.direction);
+    TearDown();
+    SetUp();
+    LevelEnabler::TrainDirection = c.direction;
+    LevelEnabler::ReverseDone = c.direction == -1;
+    gm->f_DiffInSpeed = c.accelerator;
+    Rigidbody* body = builder->vehicles()[0].rigidbody;
+    ASSERT_TRUE(RunUntil([&] { return std::abs(body->velocity().z) > 3.0f; }, 20.0f));
+    PressBrake();
+    ASSERT_TRUE(RunUntil([&] { return std::abs(body->velocity().z) < 0.01f; }, 20.0f));
+    const float stoppedAt = FrontZ();
+    RunUntil([] { return false; }, 60.0f);
+    EXPECT_NEAR(FrontZ(), stoppedAt, 0.1f);
+    EXPECT_EQ(train->m_fTrainSpeed, 0.0f);
+  }
+}
+
 TEST_F(TrainOnTrackTest, SameDriveTwiceEndsInTheSameState) {
   // Drive, brake and stop; then the same again in a fresh scene. Every body must end bit for bit
   // where it did the first time.
