@@ -177,7 +177,10 @@ void TrainMovementScript::DriveStep() {
   for (Rigidbody* wheel : _WheelRigidBodys) {
     if (!wheel) continue;
     if (ISBreak) {
-      _fTrainMoveVelocity = kBrakeTorque;
+      // The brake acts through its own torque; the drive command goes back to neutral, so the
+      // power lever takes hold from nothing once the brake is let go instead of climbing back
+      // from a negative command (seconds of further slowing at the high-speed rate).
+      _fTrainMoveVelocity = 0.0f;
       wheel->AddRelativeTorque({BrakeTorque(*wheel), 0.0f, 0.0f}, ForceMode::Force);
     } else if (direction == 1) {
       fTrainMaximumTorque = accelerator * static_cast<float>(_iConstantForMoveVelocity);

@@ -131,7 +131,7 @@ TEST_F(TrainMovementTest, NoDriveTorqueAtOrAboveTheAcceleratorsShareOfTopSpeed) 
 
 TEST_F(TrainMovementTest, BrakeOpposesTheWheelsTurnAndLetsGoOfAStandingWheel) {
   // Whichever way the wheel turns and whichever the direction of travel, the brake works against
-  // the turn; a wheel at rest gets no torque at all.
+  // the turn; a wheel at rest gets no torque at all. The drive command waits at neutral.
   struct Case {
     int direction;
     float spin;  // rad/s about the wheel's x axis
@@ -148,8 +148,10 @@ TEST_F(TrainMovementTest, BrakeOpposesTheWheelsTurnAndLetsGoOfAStandingWheel) {
     LevelEnabler::TrainDirection = c.direction;
     LooseTrain t = MakeLooseTrain(2);
     for (Rigidbody* w : t.wheels) w->SetAngularVelocity({c.spin, 0.0f, 0.0f});
+    t.train->_fTrainMoveVelocity = 7.0f;
     Frames(1);
     EXPECT_TRUE(t.train->ISBreak);
+    EXPECT_EQ(t.train->_fTrainMoveVelocity, 0.0f) << "braking leaves the drive command neutral";
     for (Rigidbody* w : t.wheels) {
       const float gain = SpinGain(w);
       if (c.expectedSign == 0) EXPECT_EQ(gain, 0.0f);

@@ -235,6 +235,20 @@ TEST_F(TrainOnTrackTest, HeldBrakeKeepsAStandingTrainWhereItIs) {
   }
 }
 
+TEST_F(TrainOnTrackTest, PowerActsAgainSoonAfterABrakeTap) {
+  // A one-second tap at speed 40 and the lever pushed back up: the train must pick up speed again
+  // within two seconds, not go on slowing while the drive command climbs back from the brake.
+  gm->f_DiffInSpeed = 1.0f;
+  ASSERT_TRUE(RunUntil([&] { return train->m_fTrainSpeed >= 40.0f; }, 60.0f));
+  PressBrake();
+  Frames(50);
+  gm->mb_IsBreak = false;
+  gm->f_DiffInSpeed = 1.0f;
+  const float released = train->m_fTrainSpeed;
+  EXPECT_LT(released, 40.0f) << "the tap braked";
+  EXPECT_TRUE(RunUntil([&] { return train->m_fTrainSpeed > released; }, 2.0f));
+}
+
 TEST_F(TrainOnTrackTest, SameDriveTwiceEndsInTheSameState) {
   // Drive, brake and stop; then the same again in a fresh scene. Every body must end bit for bit
   // where it did the first time.
