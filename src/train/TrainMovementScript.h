@@ -86,9 +86,10 @@ class TrainMovementScript : public Component {
  private:
   void ApplyBodyConstraints();
   void DriveStep();
-  // The brake's torque about the wheel's own x axis: -5 against a turning wheel, fading to nothing
-  // as it stops, so a held brake keeps a standing train where it is.
-  static float BrakeTorque(const Rigidbody& wheel);
+  // The brake's torque about the wheel's own x axis: -5 (per 60th of a second, scaled by
+  // frameScale for other frame lengths) against a turning wheel, fading to nothing as it stops, so
+  // a held brake keeps a standing train where it is.
+  static float BrakeTorque(const Rigidbody& wheel, float frameScale);
   void CheckStationStop();
   void MoveDoors(bool opening);
 };

@@ -249,6 +249,32 @@ TEST_F(TrainOnTrackTest, PowerActsAgainSoonAfterABrakeTap) {
   EXPECT_TRUE(RunUntil([&] { return train->m_fTrainSpeed > released; }, 2.0f));
 }
 
+TEST_F(TrainOnTrackTest, FullPowerStartIsTheSameAtAnyFrameRate) {
+  // The locomotive's speed every half second of a full-power start, up to the top speed, at a
+  // given frame rate.
+  auto curve = [&](int framesPerSecond) {
+    TearDown();
+    SetUp();
+    gm->f_DiffInSpeed = 1.0f;
+    Rigidbody* body = builder->vehicles()[0].rigidbody;
+    std::vector<float> speeds;
+    for (int half = 1; half <= 12; ++half) {
+      for (int i = 0; i < framesPerSecond / 2; ++i) Engine::Get().Frame(1.0f / static_cast<float>(framesPerSecond));
+      speeds.push_back(body->velocity().z);
+    }
+    return speeds;
+  };
+  const std::vector<float> reference = curve(60);
+  ASSERT_GT(reference.back(), 10.0f) << "the train got going";
+  for (int fps : {20, 144}) {
+    const std::vector<float> speeds = curve(fps);
+    for (std::size_t s = 0; s < speeds.size(); ++s) {
+      SCOPED_TRACE(testing::Message() << fps << " frames a second, at " << 0.5f * static_cast<float>(s + 1) << " s");
+      EXPECT_NEAR(speeds[s], reference[s], 0.02f * reference[s] + 0.05f);
+    }
+  }
+}
+
 TEST_F(TrainOnTrackTest, SameDriveTwiceEndsInTheSameState) {
   // Drive, brake and stop; then the same again in a fresh scene. Every body must end bit for bit
   // where it did the first time.
