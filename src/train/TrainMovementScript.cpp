@@ -5,6 +5,7 @@
 #include <limits>
 
 #include <glm/common.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <nlohmann/json.hpp>
 
 #include "level/GamePlayManager.h"
@@ -41,13 +42,32 @@ bool BodyReleased(eGAME_STATE s) {
 
 float Lerp(float a, float b, float t) { return a + (b - a) * std::clamp(t, 0.0f, 1.0f); }
 
+// The drive was tuned frame by frame at 60 frames a second: each rate below is the share of the
+// way to the target taken in one such frame (rate / 60), and each torque is what one such frame
+// adds. Frames of any other length take the same share per second and give the same impulse per
+// second, so the train pulls away alike on a fast phone and a slow one.
+constexpr float kTunedFrame = 1.0f / 60.0f;
+
+// How many tuned frames this frame stands for; exactly 1 at 60 frames a second.
+float FrameScale(float dt) { return dt / kTunedFrame; }
+
+// The interpolation factor of a frame of dt seconds at a rate tuned per 60th of a second:
+// 1 - (1 - rate/60)^(dt*60), which is rate * dt for a 60th of a second.
+float DriveStepFactor(float rate, float dt) {
+  const double perTunedFrame = std::clamp(static_cast<double>(rate) * kTunedFrame, 0.0, 1.0);
+  return static_cast<float>(1.0 - std::pow(1.0 - perTunedFrame, static_cast<double>(FrameScale(dt))));
+}
+
 // The drive command's interpolation rates and the speeds at which they change.
 constexpr float kRateSlowStart = 0.009f;   // below speed 5: the train gets going
 constexpr float kRateCruise = 0.001f;      // speeds 5 to 40
 constexpr float kRateHighSpeed = 0.0001f;  // above 40: most inertia
 constexpr float kRateReversing = 5.0f;     // put into reverse while still rolling forwards
 constexpr float kRateReverseDone = 10.0f;  // backing after having stood still
-constexpr float kBrakeTorque = -5.0f;
+constexpr float kBrakeTorque = -5.0f;       // against the wheel's turn, at full strength
+// Below this spin (rad/s, about the wheel's own x axis) the brake torque fades in proportion, so it
+// holds a standing train instead of pushing it off one way or the other.
+constexpr float kBrakeFadeSpin = 0.2f;  // in a 60th of a second; wider for longer frames
 constexpr float kReverseSpeedCap = 5.0f;
 constexpr float kStationStopVelocity = 1.0f;  // true length of wheel 0's velocity
 
@@ -165,6 +185,9 @@ void TrainMovementScript::DriveStep() {
   currentMaxSpeed = std::clamp(_fMaxSpeedOfTrain * accelerator, 0.0f, std::max(_fMaxSpeedOfTrain, 0.0f));
   ISBreak = gm ? gm->mb_IsBreak : false;
   const float dt = Time::deltaTime;
+  // The torques below are added once per frame and act over one physics step: a longer frame
+  // adds proportionally more, so the impulse per second does not depend on the frame rate.
+  const float frameScale = FrameScale(dt);
   const int direction = LevelEnabler::TrainDirection;
   const bool reverseDone = LevelEnabler::ReverseDone;
   const float speed = m_fTrainSpeed;
@@ -173,25 +196,39 @@ void TrainMovementScript::DriveStep() {
   for (Rigidbody* wheel : _WheelRigidBodys) {
     if (!wheel) continue;
     if (ISBreak) {
-      _fTrainMoveVelocity = kBrakeTorque;
-      wheel->AddRelativeTorque({kBrakeTorque, 0.0f, 0.0f}, ForceMode::Force);
+      // The brake acts through its own torque; the drive command goes back to neutral, so the
+      // power lever takes hold from nothing once the brake is let go instead of climbing back
+      // from a negative command (seconds of further slowing at the high-speed rate).
+      _fTrainMoveVelocity = 0.0f;
+      wheel->AddRelativeTorque({BrakeTorque(*wheel, frameScale), 0.0f, 0.0f}, ForceMode::Force);
     } else if (direction == 1) {
       fTrainMaximumTorque = accelerator * static_cast<float>(_iConstantForMoveVelocity);
       dragSpeed = speed > 40.0f ? kRateHighSpeed : (speed < 5.0f ? kRateSlowStart : kRateCruise);
-      _fTrainMoveVelocity = Lerp(_fTrainMoveVelocity, fTrainMaximumTorque, dragSpeed * dt);
+      _fTrainMoveVelocity = Lerp(_fTrainMoveVelocity, fTrainMaximumTorque, DriveStepFactor(dragSpeed, dt));
       if (speed < currentMaxSpeed)
-        wheel->AddRelativeTorque({_fTrainMoveVelocity * static_cast<float>(direction), 0.0f, 0.0f}, ForceMode::Force);
+        wheel->AddRelativeTorque({_fTrainMoveVelocity * static_cast<float>(direction) * frameScale, 0.0f, 0.0f},
+                                ForceMode::Force);
     } else if (direction == -1) {
       fTrainMaximumTorque = static_cast<float>(_iConstantForMoveVelocity) * 0.5f * accelerator;
       if (speed > 1.0f && !reverseDone) dragSpeed = kRateReversing;
       else if (reverseDone) dragSpeed = kRateReverseDone;
-      _fTrainMoveVelocity = Lerp(_fTrainMoveVelocity, fTrainMaximumTorque, dragSpeed * dt);
+      _fTrainMoveVelocity = Lerp(_fTrainMoveVelocity, fTrainMaximumTorque, DriveStepFactor(dragSpeed, dt));
       // Still rolling forwards, this torque brakes the train; once it has stood still the
       // reverse speed is held under 5.
       if ((speed < currentMaxSpeed && !reverseDone) || (speed < kReverseSpeedCap && reverseDone))
-        wheel->AddRelativeTorque({_fTrainMoveVelocity * static_cast<float>(direction), 0.0f, 0.0f}, ForceMode::Force);
+        wheel->AddRelativeTorque({_fTrainMoveVelocity * static_cast<float>(direction) * frameScale, 0.0f, 0.0f},
+                                ForceMode::Force);
     }
   }
+}
+
+float TrainMovementScript::BrakeTorque(const Rigidbody& wheel, float frameScale) {
+  // The brake resists the wheel's turn whichever way it rolls (forwards, or backing in reverse)
+  // and lets go as the wheel comes to rest. A longer frame holds its torque for longer, so the
+  // fade starts at a proportionally higher spin: the last frame's torque cannot throw the wheel
+  // into a turn the other way.
+  const float spin = (glm::inverse(wheel.rotation()) * wheel.angularVelocity()).x;
+  return kBrakeTorque * frameScale * std::clamp(spin / (kBrakeFadeSpin * frameScale), -1.0f, 1.0f);
 }
 
 void TrainMovementScript::CheckStationStop() {

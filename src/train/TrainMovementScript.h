@@ -46,7 +46,7 @@ class TrainMovementScript : public Component {
   Rigidbody* _EngineRigidBody = nullptr;        // the locomotive body; only its constraints change here
   std::int32_t m_iSpeedLimiterValue = 25;       // the limit in force, speed units
   float m_fTrainSpeed = 0.0f;                   // speed units; always a whole number
-  float _fTrainMoveVelocity = 0.0f;             // drive command: torque per wheel before the direction
+  float _fTrainMoveVelocity = 0.0f;             // drive command: torque per wheel before the direction; 0 while braking
   std::int32_t _iConstantForMoveVelocity = 0;   // the drive command at an accelerator value of 1
   std::vector<Rigidbody*> _WheelRigidBodys;     // driven wheels; [0] is also the speed probe
   float _fMaxSpeedOfTrain = 0.0f;               // top speed, speed units
@@ -86,6 +86,10 @@ class TrainMovementScript : public Component {
  private:
   void ApplyBodyConstraints();
   void DriveStep();
+  // The brake's torque about the wheel's own x axis: -5 (per 60th of a second, scaled by
+  // frameScale for other frame lengths) against a turning wheel, fading to nothing as it stops, so
+  // a held brake keeps a standing train where it is.
+  static float BrakeTorque(const Rigidbody& wheel, float frameScale);
   void CheckStationStop();
   void MoveDoors(bool opening);
 };

@@ -129,16 +129,35 @@ TEST_F(TrainMovementTest, NoDriveTorqueAtOrAboveTheAcceleratorsShareOfTopSpeed) 
   EXPECT_FLOAT_EQ(t.train->fTrainMaximumTorque, 3000.0f);
 }
 
-TEST_F(TrainMovementTest, BrakeGivesEveryWheelMinusFiveWhateverTheDirection) {
-  GamePlayManager* gm = Manager();
-  gm->f_DiffInSpeed = 1.0f;
-  gm->mb_IsBreak = true;
-  LevelEnabler::TrainDirection = -1;
-  LooseTrain t = MakeLooseTrain(2);
-  Frames(2);
-  EXPECT_TRUE(t.train->ISBreak);
-  EXPECT_EQ(t.train->_fTrainMoveVelocity, -5.0f);
-  for (Rigidbody* w : t.wheels) EXPECT_LT(w->angularVelocity().x, 0.0f);
+TEST_F(TrainMovementTest, BrakeOpposesTheWheelsTurnAndLetsGoOfAStandingWheel) {
+  // Whichever way the wheel turns and whichever the direction of travel, the brake works against
+  // the turn; a wheel at rest gets no torque at all. The drive command waits at neutral.
+  struct Case {
+    int direction;
+    float spin;  // rad/s about the wheel's x axis
+    int expectedSign;
+  };
+  for (const Case& c : {Case{1, 20.0f, -1}, Case{1, -20.0f, 1}, Case{-1, -20.0f, 1}, Case{-1, 20.0f, -1},
+                        Case{1, 0.0f, 0}, Case{-1, 0.0f, 0}}) {
+    SCOPED_TRACE(testing::Message() << "direction " << c.direction << ", spin " << c.spin);
+    TearDown();
+    SetUp();
+    GamePlayManager* gm = Manager();
+    gm->f_DiffInSpeed = 1.0f;
+    gm->mb_IsBreak = true;
+    LevelEnabler::TrainDirection = c.direction;
+    LooseTrain t = MakeLooseTrain(2);
+    for (Rigidbody* w : t.wheels) w->SetAngularVelocity({c.spin, 0.0f, 0.0f});
+    t.train->_fTrainMoveVelocity = 7.0f;
+    Frames(1);
+    EXPECT_TRUE(t.train->ISBreak);
+    EXPECT_EQ(t.train->_fTrainMoveVelocity, 0.0f) << "braking leaves the drive command neutral";
+    for (Rigidbody* w : t.wheels) {
+      const float gain = SpinGain(w);
+      if (c.expectedSign == 0) EXPECT_EQ(gain, 0.0f);
+      else EXPECT_GT(gain * static_cast<float>(c.expectedSign), 0.0f);
+    }
+  }
 }
 
 TEST_F(TrainMovementTest, ReverseRatesAndTheSpeedCapAfterStandingStill) {

@@ -210,6 +210,71 @@ TEST_F(TrainOnTrackTest, ReversingBrakesToAStandstillThenBacksSlowly) {
   EXPECT_EQ(gm->_gSpeed->text.substr(0, 1), "R");
 }
 
+TEST_F(TrainOnTrackTest, HeldBrakeKeepsAStandingTrainWhereItIs) {
+  // Forwards after braking from speed, and in reverse after backing: once the train stands, a brake
+  // held for a minute must not push it anywhere.
+  struct Case {
+    int direction;
+    float accelerator;
+  };
+  for (const Case& c : {Case{1, 1.0f}, Case{-1, 3.0f}}) {
+    SCOPED_TRACE(testing::Message() << "direction " << c.direction);
+    TearDown();
+    SetUp();
+    LevelEnabler::TrainDirection = c.direction;
+    LevelEnabler::ReverseDone = c.direction == -1;
+    gm->f_DiffInSpeed = c.accelerator;
+    Rigidbody* body = builder->vehicles()[0].rigidbody;
+    ASSERT_TRUE(RunUntil([&] { return std::abs(body->velocity().z) > 3.0f; }, 20.0f));
+    PressBrake();
+    ASSERT_TRUE(RunUntil([&] { return std::abs(body->velocity().z) < 0.01f; }, 20.0f));
+    const float stoppedAt = FrontZ();
+    RunUntil([] { return false; }, 60.0f);
+    EXPECT_NEAR(FrontZ(), stoppedAt, 0.1f);
+    EXPECT_EQ(train->m_fTrainSpeed, 0.0f);
+  }
+}
+
+TEST_F(TrainOnTrackTest, PowerActsAgainSoonAfterABrakeTap) {
+  // A one-second tap at speed 40 and the lever pushed back up: the train must pick up speed again
+  // within two seconds, not go on slowing while the drive command climbs back from the brake.
+  gm->f_DiffInSpeed = 1.0f;
+  ASSERT_TRUE(RunUntil([&] { return train->m_fTrainSpeed >= 40.0f; }, 60.0f));
+  PressBrake();
+  Frames(50);
+  gm->mb_IsBreak = false;
+  gm->f_DiffInSpeed = 1.0f;
+  const float released = train->m_fTrainSpeed;
+  EXPECT_LT(released, 40.0f) << "the tap braked";
+  EXPECT_TRUE(RunUntil([&] { return train->m_fTrainSpeed > released; }, 2.0f));
+}
+
+TEST_F(TrainOnTrackTest, FullPowerStartIsTheSameAtAnyFrameRate) {
+  // The locomotive's speed every half second of a full-power start, up to the top speed, at a
+  // given frame rate.
+  auto curve = [&](int framesPerSecond) {
+    TearDown();
+    SetUp();
+    gm->f_DiffInSpeed = 1.0f;
+    Rigidbody* body = builder->vehicles()[0].rigidbody;
+    std::vector<float> speeds;
+    for (int half = 1; half <= 12; ++half) {
+      for (int i = 0; i < framesPerSecond / 2; ++i) Engine::Get().Frame(1.0f / static_cast<float>(framesPerSecond));
+      speeds.push_back(body->velocity().z);
+    }
+    return speeds;
+  };
+  const std::vector<float> reference = curve(60);
+  ASSERT_GT(reference.back(), 10.0f) << "the train got going";
+  for (int fps : {20, 144}) {
+    const std::vector<float> speeds = curve(fps);
+    for (std::size_t s = 0; s < speeds.size(); ++s) {
+      SCOPED_TRACE(testing::Message() << fps << " frames a second, at " << 0.5f * static_cast<float>(s + 1) << " s");
+      EXPECT_NEAR(speeds[s], reference[s], 0.02f * reference[s] + 0.05f);
+    }
+  }
+}
+
 TEST_F(TrainOnTrackTest, SameDriveTwiceEndsInTheSameState) {
   // Drive, brake and stop; then the same again in a fresh scene. Every body must end bit for bit
   // where it did the first time.
