@@ -106,7 +106,9 @@ TEST(DesktopApp, RunsTheAskedFramesAndSavesTheLastAsPng) {
   Engine::Get().Reset();
 }
 
-TEST_F(DesktopTest, CamerasDrawInDepthOrderIntoTheirViewports) {
+// A red camera over the whole screen and a blue one over its right half, drawn after it; returns
+// the right one.
+Camera* RedScreenWithBlueRightHalf() {
   auto* back = Engine::Get().CreateObject("back")->AddComponent<Camera>();
   back->clearFlags = Camera::ClearFlags::SolidColor;
   back->backgroundColor = Color(1, 0, 0);
@@ -115,6 +117,11 @@ TEST_F(DesktopTest, CamerasDrawInDepthOrderIntoTheirViewports) {
   right->backgroundColor = Color(0, 0, 1);
   right->rect = {0.5f, 0.0f, 0.5f, 1.0f};
   right->depth = 1;
+  return right;
+}
+
+TEST_F(DesktopTest, CamerasDrawInDepthOrderIntoTheirViewports) {
+  Camera* right = RedScreenWithBlueRightHalf();
   auto f = Frames(1);
   EXPECT_EQ(Rgb(*f, 100, 180), glm::ivec3(255, 0, 0));
   EXPECT_EQ(Rgb(*f, 540, 180), glm::ivec3(0, 0, 255));
@@ -139,14 +146,7 @@ TEST_F(DesktopTest, RenderScaleShrinksTheWorldNotTheInterface) {
 
   Engine::Get().Reset();
   RenderSettings::Reset();
-  auto* back = Engine::Get().CreateObject("back")->AddComponent<Camera>();
-  back->clearFlags = Camera::ClearFlags::SolidColor;
-  back->backgroundColor = Color(1, 0, 0);
-  auto* right = Engine::Get().CreateObject("right")->AddComponent<Camera>();
-  right->clearFlags = Camera::ClearFlags::SolidColor;
-  right->backgroundColor = Color(0, 0, 1);
-  right->rect = {0.5f, 0.0f, 0.5f, 1.0f};
-  right->depth = 1;
+  RedScreenWithBlueRightHalf();
   // A one-pixel white line in screen pixels, 11 pixels from the left edge.
   app_->AddOverlay([](GlRenderer& r) { r.DrawQuad2D(nullptr, {11, 0, 1, kHeight}, {0, 0, 1, 1}, glm::vec4(1.0f)); });
   RenderSettings::renderScale = 0.25f;
