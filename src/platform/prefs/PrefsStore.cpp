@@ -391,6 +391,20 @@ bool PrefsStore::CheckOrCreateSchema(Failure& failure) {
     failure = Content("wrong schema: table prefs missing or different");
     return false;
   }
+  // Its checks too, word for word, and nothing else in the file: a changed check or a trigger would
+  // refuse the game's writes after the file had been taken for ours.
+  std::int64_t same = 0, others = 0;
+  const std::string sameSql = std::string("SELECT count(*) FROM sqlite_schema WHERE name = 'prefs' AND sql = '") +
+                              kCreateTable + "'";
+  if (!QueryInt(db_, sameSql.c_str(), same, rc) ||
+      !QueryInt(db_, "SELECT count(*) FROM sqlite_schema WHERE name <> 'prefs'", others, rc)) {
+    failure = Fail(db_, rc);
+    return false;
+  }
+  if (same != 1 || others != 0) {
+    failure = Content("wrong schema: table prefs has other checks, or the file holds more than it");
+    return false;
+  }
   return true;
 }
 

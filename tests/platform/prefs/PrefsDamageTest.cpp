@@ -96,6 +96,22 @@ const DamageCase kDamageCases[] = {
        WriteFile(path, bytes);
      }},
     {"DirectoryInTheWay", [](const std::string& path) { fs::create_directories(fs::path(path) / "inside"); }},
+    // Our table with a check changed (found by the fuzzer: "2/47483647"), or a trigger beside it: every
+    // write of the game would be refused.
+    {"TableWithAnotherCheck",
+     [](const std::string& path) {
+       { PrefsStore store(path); store.SetInt("a", 1); }
+       std::string bytes = ReadFile(path);
+       const auto at = bytes.find("AND 2147483647");
+       ASSERT_NE(at, std::string::npos);
+       bytes[at + 5] = '/';
+       WriteFile(path, bytes);
+     }},
+    {"TriggerBesideTheTable",
+     [](const std::string& path) {
+       { PrefsStore store(path); store.SetInt("a", 1); }
+       ExecSql(path, "CREATE TRIGGER t BEFORE INSERT ON prefs BEGIN SELECT RAISE(ABORT, 'no'); END;");
+     }},
     // Keys stored out of order pass SQLite's quick check; writes into such a file are refused or
     // leave a second row whose old value comes back at the next launch.
     {"KeysOutOfOrder",

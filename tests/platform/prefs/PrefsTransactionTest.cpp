@@ -13,17 +13,22 @@ using prefs_test::TempDir;
 
 namespace {
 
-// A second connection makes the file refuse one key, as a full disk or a failing write would.
-void RefuseKey(const std::string& path, const std::string& key) {
+void ExecOnTheSide(const std::string& path, const std::string& sql) {
   sqlite3* db = nullptr;
   ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-  const std::string sql = "CREATE TRIGGER refuse BEFORE INSERT ON prefs WHEN NEW.key = '" + key +
-                          "' BEGIN SELECT RAISE(ABORT, 'refused'); END;";
   char* error = nullptr;
   EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
   sqlite3_free(error);
   sqlite3_close(db);
 }
+
+// A second connection makes the file refuse one key, as a full disk or a failing write would; the
+// store opened before does not see it coming. (A store opening such a file takes it for damage.)
+void RefuseKey(const std::string& path, const std::string& key) {
+  ExecOnTheSide(path, "CREATE TRIGGER refuse BEFORE INSERT ON prefs WHEN NEW.key = '" + key +
+                          "' BEGIN SELECT RAISE(ABORT, 'refused'); END;");
+}
+void AllowAgain(const std::string& path) { ExecOnTheSide(path, "DROP TRIGGER refuse;"); }
 
 TEST(PrefsTransaction, CommittedWritesAreReadInsideAndAfterAReopen) {
   TempDir dir;
@@ -71,6 +76,7 @@ TEST(PrefsTransaction, AFailedWriteLeavesEveryKeyAsBefore) {
     // A later write outside a transaction goes through as usual.
     EXPECT_TRUE(store.SetInt("coins", 7));
   }
+  AllowAgain(path);
   PrefsStore reopened(path);
   EXPECT_EQ(reopened.GetInt("stars"), 1);
   EXPECT_EQ(reopened.GetString("train"), "100");
