@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/core/Engine.h"
 #include "platform/scene/SceneFiles.h"
 #include "support/SceneContent.h"
 
@@ -13,6 +14,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   content.Put("scenes/Fuzzed.json", fuzzsupport::AsText(data, size));
   std::string error;
   const bool sound = SceneFiles::Check("Fuzzed", error);
+  // The check's stand-in objects are freed at the end of a frame, as in the game; without frames
+  // they would pile up over a long run.
+  Engine::Get().Frame(0.0f);
   FUZZ_CHECK(sound || !error.empty());  // a refused scene always says why
   return 0;
 }
